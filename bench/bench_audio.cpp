@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "audio/sound_decode.h"
+#include "host/sound_decode.h"
 
 namespace {
 

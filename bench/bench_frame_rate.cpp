@@ -51,6 +51,7 @@
 #include "host/app.h"
 #include "host/graphics_seq.h"
 #include "host/qvglfwgame.h"
+#include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/random.h"
 #include "tests/game/busy_game.h"
@@ -313,6 +314,8 @@ int RunGame(const RunOptions& options, char* program) {
         char folder[] = "/tmp/zt-frame-rate-XXXXXX";
         if (!mkdtemp(folder) || chdir(folder) != 0) QuitProcess(1);
         run.folder = folder;
+        InitModuleGlobals();
+        InitGameGlobals();
         new BusyApp();
         QvGlfwGame::_glfwGame->SetLoopPlatform(&platform);
     });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 
+#include "app/application.h"
 #include "bench/sprite_compare.h"
 #include "graphics/graphics.h"
 #include "host/app.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     QvGame::_game = &host;
     QvGlfwGame::_glfwGame = &host;
     qvInit();
+    InitFrameworkModules();
     host.SetSwapInterval(0);
     host.SetGlfwWindow(options.width, options.height, 8, 8, 8, 0, 0, 0, false);
     if (!glfw2::GetWindowParam(glfw2::kOpened)) {

@@ -2,7 +2,7 @@
 // over one GraphicsContext (matrix and matrix stack, colour, alpha, blend,
 // scissor, font) and the graphics device.
 //
-//   graphics::InitModule();                  // at start (qvInit): no device, fresh context
+//   graphics::InitModule();                  // at start (InitFrameworkModules): no device, fresh context
 //   graphics::SetGraphicsDevice(new gxtkGraphics());
 //   auto ship = graphics::LoadImage2(u"ship.png", 32, 32, 8, Image::CentreHandle);
 //

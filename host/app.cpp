@@ -1,8 +1,6 @@
 #include "host/app.h"
 
-#include "audio/audio.h"
-#include "graphics/graphics.h"
-#include "input/input.h"
+#include "host/qv.h"
 
 namespace app {
 
@@ -75,71 +73,3 @@ const std::vector<DisplayMode>& DisplayModes() { return _displayModes; }
 DisplayMode* DesktopMode() { return _desktopMode; }
 
 }  // namespace app
-
-App::App() {
-    if (app::_app) qvError(u"App has already been created");
-    app::_app = this;
-    app::_delegate = new GameDelegate();
-    app::_game->SetDelegate(app::_delegate);
-}
-
-// A destroyed App is forgotten, so that the process can make another (the
-// game never destroys its App; tests make one per case).
-App::~App() {
-    if (app::_app == this) app::_app = nullptr;
-}
-
-int App::OnClose() { app::EndApp(); }
-int App::OnBack() { app::EndApp(); }
-
-void GameDelegate::StartGame() {
-    graphics = new gxtkGraphics();
-    graphics::SetGraphicsDevice(graphics);
-    graphics::SetFont(nullptr, 32);
-    audio = new gxtkAudio();
-    audio::SetAudioDevice(audio);
-    input = new InputDevice();
-    input::SetInputDevice(input);
-    app::ValidateDeviceWindow();
-    app::EnumDisplayModes();
-    app::_app->OnCreate();
-}
-
-void GameDelegate::SuspendGame() {
-    app::_app->OnSuspend();
-    audio->Suspend();
-}
-
-void GameDelegate::ResumeGame() {
-    audio->Resume();
-    app::_app->OnResume();
-}
-
-void GameDelegate::UpdateGame() {
-    app::ValidateDeviceWindow();
-    input->BeginUpdate();
-    app::_app->OnUpdate();
-    input->EndUpdate();
-}
-
-void GameDelegate::RenderGame() {
-    app::ValidateDeviceWindow();
-    graphics->BeginRender();
-    graphics::BeginRender();
-    app::_app->OnRender();
-    graphics::EndRender();
-    graphics->EndRender();
-}
-
-void GameDelegate::KeyEvent(int kind, int data) {
-    input->KeyEvent(kind, data);
-    // The back and close codes end the program whenever they go down.
-    if (kind == 1 && (data == 416 || data == 432)) app::EndApp();
-}
-
-void GameDelegate::MouseEvent(int kind, int button, float x, float y) { input->MouseEvent(kind, button, x, y); }
-void GameDelegate::TouchEvent(int kind, int finger, float x, float y) { input->TouchEvent(kind, finger, x, y); }
-void GameDelegate::MotionEvent(int kind, int data, float x, float y, float z) {
-    input->MotionEvent(kind, data, x, y, z);
-}
-void GameDelegate::DiscardGraphics() { graphics->DiscardGraphics(); }

@@ -1,52 +1,17 @@
-// The application layer over the host: the App base class that the game
-// derives from, the GameDelegate that turns host events into App hooks and
-// device calls, and the app module's functions the game uses.
+// The app module: the host's services as the framework and the game call
+// them (time, the saved state, the window size, display modes, the update
+// rate, the way the program ends), and the run's one App and delegate. The
+// App class and its delegate are the application layer's (app/application.h).
 //
-//   class MyApp : public App { int OnCreate() override { app::SetUpdateRate(60); return 0; } };
-//   app::Millisecs();  app::DeviceWidth();  app::EndApp();
-//
-// Constructing the App registers its delegate with the host; there can be
-// only one App per run.
+//   app::SetUpdateRate(60);  app::Millisecs();  app::DeviceWidth();  app::EndApp();
 #pragma once
 
 #include <vector>
 
 #include "host/qvgame.h"
 
-class gxtkGraphics;
-class gxtkAudio;
-class InputDevice;
-
-class App {
-public:
-    App();
-    virtual ~App();
-    virtual int OnCreate() { return 0; }
-    virtual int OnSuspend() { return 0; }
-    virtual int OnResume() { return 0; }
-    virtual int OnUpdate() { return 0; }
-    virtual int OnRender() { return 0; }
-    int OnClose();
-    int OnBack();
-};
-
-class GameDelegate : public QvGameDelegate {
-public:
-    void StartGame() override;
-    void SuspendGame() override;
-    void ResumeGame() override;
-    void UpdateGame() override;
-    void RenderGame() override;
-    void KeyEvent(int kind, int data) override;
-    void MouseEvent(int kind, int button, float x, float y) override;
-    void TouchEvent(int kind, int finger, float x, float y) override;
-    void MotionEvent(int kind, int data, float x, float y, float z) override;
-    void DiscardGraphics() override;
-
-    gxtkGraphics* graphics = nullptr;
-    gxtkAudio* audio = nullptr;
-    InputDevice* input = nullptr;
-};
+class App;
+class GameDelegate;
 
 struct DisplayMode {
     int width = 0;

@@ -7,16 +7,11 @@
 #include <cstring>
 
 #include "host/app.h"
-#include "shell/globals.h"
 
 int qvArgc = 0;
 char** qvArgv = nullptr;
 
-void qvInit() {
-    app::InitModule();
-    InitModuleGlobals();  // graphics, audio, input and random modules
-    InitGameGlobals();
-}
+void qvInit() { app::InitModule(); }
 
 void qvPrint(std::u16string_view text) {
     std::string line = ToUtf8(text);

@@ -1,7 +1,7 @@
 // Process-wide services of the framework: start-up globals, logging and the
 // ways the program stops.
 //
-//   qvInit();                       // once, before the application exists
+//   qvInit();                       // the app module's globals, before the application exists
 //   qvPrint(u"Settings Loaded");    // a UTF-8 line on standard output, flushed
 //   qvError(u"Image frame outside surface");  // runtime error: message, exit -1
 //   qvError(u"");                   // the normal end: exit 0 at once
@@ -21,6 +21,8 @@ struct ThrowableObject {
 extern int qvArgc;
 extern char** qvArgv;
 
+// Sets the host's module globals (the app module's) to their start values;
+// the framework's devices and the game set up their own after it.
 void qvInit();
 void qvPrint(std::u16string_view text);
 [[noreturn]] void qvError(std::u16string_view message);

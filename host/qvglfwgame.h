@@ -1,7 +1,7 @@
 // The GLFW host: owns the window, runs the program's only loop and maps the
 // framework's files onto folders beside the executable.
 //
-//   QvTarvikGame::Main(argc, argv);   // from main(): start-up, Run, exit
+//   QvTarvikGame::MainWith(argc, argv, StartMyApp);   // start-up, Run, exit
 //
 // Run opens a 640 x 480 window, starts the game and repeats passes: render and
 // present, sleep until the next update is due, pump events, suspend or resume
@@ -10,6 +10,10 @@
 //
 // The loop reaches the window system only through LoopPlatform, so tests can
 // drive it with a scripted clock and scripted focus.
+//
+// One file per concern: glfw_loop.cpp (the loop), glfw_window.cpp (window,
+// display modes), glfw_paths.cpp (framework paths), glfw_process.cpp
+// (start-up, OpenUrl), glfw_input.cpp (keys and mouse), joystick.cpp (pads).
 #pragma once
 
 #include "host/qvgame.h"
@@ -86,8 +90,12 @@ private:
 
 class QvTarvikGame : public QvGlfwGame {
 public:
-    // The start-up sequence with the game's MyApp.
+    // The program's start-up. The host does not know the program's
+    // application: this is defined by the program's entry file, beside main,
+    // and hands the application's start-up to MainWith.
     static int Main(int argc, char** argv);
-    // The same sequence with another application (host test programs).
+    // The start-up sequence: GLFW, the one host, signal handlers, locale,
+    // qvInit; then createApp (which sets up the rest of the program's globals
+    // and constructs its App) and Run.
     static int MainWith(int argc, char** argv, void (*createApp)());
 };

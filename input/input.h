@@ -16,7 +16,7 @@ namespace input {
 
 extern InputDevice* device;
 
-// Forgets the device (run by qvInit before the game starts).
+// Forgets the device (run by InitFrameworkModules before the game starts).
 void InitModule();
 void SetInputDevice(InputDevice* newDevice);
 

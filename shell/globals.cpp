@@ -1,8 +1,6 @@
 #include "shell/globals.h"
 
-#include "audio/audio.h"
-#include "graphics/graphics.h"
-#include "input/input.h"
+#include "app/application.h"
 #include "shell/random.h"
 
 float jscrw, jscrh;
@@ -75,8 +73,6 @@ void InitGameGlobals() {
 }
 
 void InitModuleGlobals() {
-    graphics::InitModule();
-    audio::InitModule();
-    input::InitModule();
+    InitFrameworkModules();
     random::Seed = 1234;
 }

@@ -1,5 +1,6 @@
 // The Game module's globals: the virtual screen, the overscan inset, the debug
-// switch and the menu and credits texts. qvInit resets them at start-up.
+// switch and the menu and credits texts. The program's start-up resets them
+// after qvInit, before MyApp exists.
 #pragma once
 
 #include <vector>
@@ -14,5 +15,5 @@ extern std::vector<String> MenuSet;     // difficulty names and descriptions, in
 extern std::vector<String> CreditText;  // the credits page, one line each
 
 void InitGameGlobals();
-// The framework modules' globals (graphics, audio, input, random).
+// The framework modules' globals (graphics, audio, input) and the random module's.
 void InitModuleGlobals();

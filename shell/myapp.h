@@ -31,7 +31,7 @@
 #include <memory>
 #include <string_view>
 
-#include "host/app.h"
+#include "app/application.h"
 #include "host/qvstring.h"
 
 class Image;

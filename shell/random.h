@@ -1,6 +1,6 @@
 // The game's random generator: one 32-bit state shared by every random call.
 //
-//   random::Seed = 1234;              // the start state (qvInit sets it)
+//   random::Seed = 1234;              // the start state (the start-up sets it)
 //   float r = random::Rnd();          // [0, 1)
 //   float a = random::Rnd2(-8, 8);    // [-8, 8)
 //   float b = random::Rnd3(360);      // [0, 360)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_decode.h"
+#include "host/sound_decode.h"
 #include "host/qvgame.h"
 #include "tests/audio/audio_test_support.h"
 

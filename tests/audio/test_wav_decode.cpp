@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "audio/sound_decode.h"
+#include "host/sound_decode.h"
 #include "tests/audio/audio_test_support.h"
 
 namespace {

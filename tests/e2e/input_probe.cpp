@@ -10,7 +10,7 @@
 //   reopen       F11 was hit: the window is reopened (640 x 480, windowed)
 #include <cstdio>
 
-#include "host/app.h"
+#include "app/application.h"
 #include "host/qvglfwgame.h"
 #include "input/input.h"
 
@@ -49,5 +49,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    return QvTarvikGame::MainWith(argc, argv, [] { new InputProbeApp(); });
+    return QvTarvikGame::MainWith(argc, argv, [] {
+        InitFrameworkModules();
+        new InputProbeApp();
+    });
 }

@@ -6,8 +6,8 @@
 //   size W H          an update saw a new window size
 #include <cstdio>
 
+#include "app/application.h"
 #include "graphics/graphics.h"
-#include "host/app.h"
 #include "host/qvglfwgame.h"
 #include "input/input.h"
 
@@ -50,5 +50,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    return QvTarvikGame::MainWith(argc, argv, [] { new ProbeApp(); });
+    return QvTarvikGame::MainWith(argc, argv, [] {
+        InitFrameworkModules();
+        new ProbeApp();
+    });
 }

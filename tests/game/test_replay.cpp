@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "app/application.h"
 #include "audio/gxtk_audio.h"
 #include "graphics/gxtk_graphics.h"
-#include "host/app.h"
 #include "input/input_device.h"
 #include "shell/myapp.h"
 #include "tests/shell/audio_log.h"

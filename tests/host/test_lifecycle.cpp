@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "host/app.h"
+#include "app/application.h"
 #include "host/qvglfwgame.h"
 
 namespace {

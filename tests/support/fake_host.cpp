@@ -12,11 +12,14 @@
 #include "host/text_codec.h"
 #include "input/input.h"
 #include "input/input_device.h"
+#include "shell/globals.h"
 
 FakeHost::FakeHost() {
     QvGame::_game = this;
     glapi::UseRecorder(nullptr);  // no OpenGL context here: drawing goes nowhere
     qvInit();
+    InitModuleGlobals();
+    InitGameGlobals();
     dataFolder = std::string(ZT_SOURCE_DIR) + "/data";
     char name[] = "/tmp/zt-state-XXXXXX";
     int fd = mkstemp(name);

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "host/app.h"
+#include "app/application.h"
 #include "host/qvgame.h"
 
 class FakeHost : public QvGame {

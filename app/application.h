@@ -1,0 +1,54 @@
+// The application layer: the App base class that a program derives from, the
+// GameDelegate that turns host events into App hooks and device calls, and
+// the framework modules' start state. It sits above the host and the three
+// devices and is the only part of the framework that knows all of them.
+//
+//   class MyApp : public App { int OnCreate() override { app::SetUpdateRate(60); return 0; } };
+//   InitFrameworkModules();   // at start-up, before the App exists
+//   new MyApp();              // registers its delegate with the host
+//
+// Constructing the App registers its delegate with the host; there can be
+// only one App per run.
+#pragma once
+
+#include "host/app.h"
+#include "host/qvgame.h"
+
+class gxtkGraphics;
+class gxtkAudio;
+class InputDevice;
+
+class App {
+public:
+    App();
+    virtual ~App();
+    virtual int OnCreate() { return 0; }
+    virtual int OnSuspend() { return 0; }
+    virtual int OnResume() { return 0; }
+    virtual int OnUpdate() { return 0; }
+    virtual int OnRender() { return 0; }
+    int OnClose();
+    int OnBack();
+};
+
+class GameDelegate : public QvGameDelegate {
+public:
+    void StartGame() override;
+    void SuspendGame() override;
+    void ResumeGame() override;
+    void UpdateGame() override;
+    void RenderGame() override;
+    void KeyEvent(int kind, int data) override;
+    void MouseEvent(int kind, int button, float x, float y) override;
+    void TouchEvent(int kind, int finger, float x, float y) override;
+    void MotionEvent(int kind, int data, float x, float y, float z) override;
+    void DiscardGraphics() override;
+
+    gxtkGraphics* graphics = nullptr;
+    gxtkAudio* audio = nullptr;
+    InputDevice* input = nullptr;
+};
+
+// The graphics, audio and input modules' globals at their start values: no
+// devices, a fresh graphics context. Runs after qvInit, before the App.
+void InitFrameworkModules();

@@ -1,6 +1,0 @@
-#include "host/qvglfwgame.h"
-
-int main(int argc, char** argv) {
-    QvTarvikGame::Main(argc, argv);
-    return 0;
-}
