@@ -12,7 +12,7 @@
 #include <memory>
 #include <span>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "bench/sprite_compare.h"
 #include "graphics/graphics.h"
 #include "host/app.h"

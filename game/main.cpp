@@ -2,7 +2,7 @@
 // the host's globals, the framework's modules and the game's globals take
 // their start values, then MyApp is made, whose App base registers with the
 // host.
-#include "app/application.h"
+#include "host/application.h"
 #include "host/qvglfwgame.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"

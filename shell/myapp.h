@@ -31,7 +31,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "host/qvstring.h"
 
 class Image;

@@ -10,7 +10,7 @@
 //   reopen       F11 was hit: the window is reopened (640 x 480, windowed)
 #include <cstdio>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "host/qvglfwgame.h"
 #include "input/input.h"
 

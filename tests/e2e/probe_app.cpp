@@ -6,7 +6,7 @@
 //   size W H          an update saw a new window size
 #include <cstdio>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "graphics/graphics.h"
 #include "host/qvglfwgame.h"
 #include "input/input.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "audio/gxtk_audio.h"
 #include "graphics/gxtk_graphics.h"
 #include "input/input_device.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "host/qvglfwgame.h"
 
 namespace {

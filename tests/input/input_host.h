@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "input/input.h"
 #include "tests/support/fake_host.h"
 

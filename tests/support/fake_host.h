@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "app/application.h"
+#include "host/application.h"
 #include "host/qvgame.h"
 
 class FakeHost : public QvGame {

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "host/application.h"
 
 #include "audio/audio.h"
 #include "graphics/graphics.h"

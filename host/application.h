@@ -1,4 +1,4 @@
-// The application layer: the App base class that a program derives from, the
+// The application side of the host: the App base class that a program derives from, the
 // GameDelegate that turns host events into App hooks and device calls, and
 // the framework modules' start state. It sits above the host and the three
 // devices and is the only part of the framework that knows all of them.
