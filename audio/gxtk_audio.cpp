@@ -1,6 +1,7 @@
 #include "audio/gxtk_audio.h"
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <climits>
 #include <cmath>
@@ -107,15 +108,17 @@ gxtkAudio::gxtkAudio() {
     audio = this;
     ++generation;
     discarded.reserve(kDiscardedReserve);
-    device = alcOpenDevice(nullptr);
-    if (!device) device = alcOpenDevice("Generic Hardware");
-    if (!device) device = alcOpenDevice("Generic Software");
+    ALCdevice* alDevice = alcOpenDevice(nullptr);
+    if (!alDevice) alDevice = alcOpenDevice("Generic Hardware");
+    if (!alDevice) alDevice = alcOpenDevice("Generic Software");
+    device = alDevice;
     qvPrint(u"opening openal device");
-    if (!device) {
+    ALCcontext* alContext = nullptr;
+    if (!alDevice) {
         qvPrint(u"OpenAl error: alcOpenDevice failed");
-    } else if (!(context = alcCreateContext(device, nullptr))) {
+    } else if (!(context = alContext = alcCreateContext(alDevice, nullptr))) {
         qvPrint(u"OpenAl error: alcCreateContext failed");
-    } else if (!alcMakeContextCurrent(context)) {
+    } else if (!alcMakeContextCurrent(alContext)) {
         qvPrint(u"OpenAl error: alcMakeContextCurrent failed");
     }
     alDistanceModel(AL_NONE);
@@ -123,8 +126,9 @@ gxtkAudio::gxtkAudio() {
 }
 
 gxtkAudio::~gxtkAudio() {
+    auto* alContext = static_cast<ALCcontext*>(context);
     ALCcontext* previous = alcGetCurrentContext();
-    if (context && previous != context) alcMakeContextCurrent(context);
+    if (alContext && previous != alContext) alcMakeContextCurrent(alContext);
     for (gxtkChannel& channel : channels) {
         if (channel.source != 0) {
             alSourceStop(channel.source);
@@ -140,11 +144,11 @@ gxtkAudio::~gxtkAudio() {
         audio = nullptr;
     }
     ++generation;  // buffers of samples still alive die with the context
-    if (context) {
-        alcMakeContextCurrent(previous != context ? previous : nullptr);
-        alcDestroyContext(context);
+    if (alContext) {
+        alcMakeContextCurrent(previous != alContext ? previous : nullptr);
+        alcDestroyContext(alContext);
     }
-    if (device) alcCloseDevice(device);
+    if (device) alcCloseDevice(static_cast<ALCdevice*>(device));
 }
 
 // --- gxtkAudio: loading -------------------------------------------------------

@@ -20,8 +20,6 @@
 // its own thread and the device merely polls source states.
 #pragma once
 
-#include <AL/alc.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -110,8 +108,10 @@ public:
     virtual int MusicState();
     virtual void SetMusicVolume(float volume);
 
-    ALCdevice* device = nullptr;    // null when no OpenAL device could be opened
-    ALCcontext* context = nullptr;
+    // OpenAL's ALCdevice and ALCcontext, opaque here so that OpenAL's headers
+    // stay inside audio/. device is null when no OpenAL device could be opened.
+    void* device = nullptr;
+    void* context = nullptr;
     gxtkChannel channels[kChannelCount];
 
 private:

@@ -8,7 +8,7 @@
 
 using glapi::gl;
 
-GLenum FormatForDepth(int depth) {
+uint32_t FormatForDepth(int depth) {
     switch (depth) {
         case 1: return GL_LUMINANCE;
         case 2: return GL_LUMINANCE_ALPHA;

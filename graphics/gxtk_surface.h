@@ -12,9 +12,9 @@
 // Surfaces are made by gxtkGraphics (LoadSurface, CreateSurface); images
 // (graphics/image.h) cut them into frames. Nothing is bound while no context
 // exists (glfwGraphicsSeq 0): the texture is made at the first draw after.
+// OpenGL's names and enums are held as the plain integers they are, so that
+// OpenGL's headers stay inside graphics/.
 #pragma once
-
-#include <GL/gl.h>
 
 #include <cstdint>
 #include <span>
@@ -45,9 +45,9 @@ public:
     int32_t width = 0;
     int32_t height = 0;
     int32_t depth = 0;  // bytes per pixel, 1 to 4
-    GLenum format = 0;  // GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA by depth
+    uint32_t format = 0;  // OpenGL enum: GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA by depth
     int32_t textureSeq = -1;  // glfwGraphicsSeq when the texture was made; -1 none
-    GLuint texture = 0;
+    uint32_t texture = 0;  // OpenGL texture name
     float uScale = 0;  // 1 / texture width (the texture may be larger than the picture)
     float vScale = 0;
 
@@ -57,7 +57,7 @@ private:
 };
 
 // The OpenGL format for a number of bytes per pixel (0 when there is none).
-GLenum FormatForDepth(int depth);
+uint32_t FormatForDepth(int depth);
 // Multiplies colour by alpha in place: depth 2 (grey, alpha) and 4 (RGBA);
 // depths 1 and 3 have no alpha and stay as they are.
 void PremultiplyPixels(unsigned char* pixels, int width, int height, int depth);
