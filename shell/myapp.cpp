@@ -11,9 +11,6 @@
 
 namespace {
 
-// Key codes the shell itself reacts to.
-constexpr int kKeyF1 = 112, kKeyF2 = 113, kKeyF4 = 115, kKeyF11 = 122;
-constexpr int kCloseCode = 432;
 constexpr int kLeftButton = 1;
 constexpr int kFirstTouchCode = 384;
 
@@ -25,59 +22,6 @@ constexpr int kWindowedWidth = 640, kWindowedHeight = 480;
 constexpr int kFullscreenFlag = 1;
 
 }  // namespace
-
-MyApp::MyApp() = default;
-
-int MyApp::OnCreate() {
-    isFullscreen = 0;
-    logoSoundPlayed = 0;
-    menuSel = 1;
-    wheelTarget = -32.0f;
-    mode = 1;
-    app::SetUpdateRate(60);
-    lastDevWidth = app::_devWidth;
-    lastDevHeight = app::_devHeight;
-    Reload();
-    difficulty = 2;
-    menuSlide = -32;
-    paused = 0;
-    pauseMotion = -1;
-    pauseOffset = -64;
-    // The upper half of the badge flags keeps what the constructor made.
-    for (int i = 0; i < 128; ++i) badges[i] = false;
-    for (int& setting : settings) setting = 0;
-    settings[5] = 1;  // effects and music on
-    for (int i = 0; i <= 30; ++i) highscores[i] = 0;
-    Load();
-    for (int i = 0; i < kChannels; ++i) channelMap[i] = i;
-    return 0;
-}
-
-int MyApp::OnUpdate() {
-    if (input::KeyHit(kKeyF1)) DebugMode = 1 - DebugMode;
-    if (input::KeyHit(kKeyF2)) hideHud = 1 - hideHud;
-    if (input::KeyHit(kKeyF11)) FullscreenFlip();
-    if (input::KeyHit(kKeyF4) || input::KeyHit(kCloseCode)) qvError(u"");
-
-    // The tune stops with the pause menu and goes on where it stopped.
-    if (musicOn == 1) {
-        if (paused) {
-            audio::PauseMusic();
-        } else {
-            audio::ResumeMusic();
-        }
-    }
-
-    MeasureTickRate();
-    ReadPointer();
-    UpdateLatches();
-    if (loadStage == 0) RunScreens();
-    // Read again: a screen may just have started the loader.
-    if (loadStage > 0) Loader();
-    if (DebugMode == 1) DrawDebugLine();
-    ResetDraw();
-    return 0;
-}
 
 void MyApp::MeasureTickRate() {
     int64_t elapsed = static_cast<int64_t>(app::Millisecs()) - tickClock;
@@ -143,34 +87,6 @@ void MyApp::UpdateLatches() {
     }
     // The screens under an open options overlay take no input.
     if (optionsOpen == 1) keyLatch = pointerLatch = 1;
-}
-
-void MyApp::RunScreens() {
-    switch (mode) {
-    case 1:
-        Menu();
-        break;
-    case 2:
-        LoadMenu();
-        PlaySFX(96, 1, 1, 0);
-        mode = 1;
-        Menu();
-        break;
-    case 10:
-        if (!paused) Game();
-        InGame();
-        break;
-    case 11:
-        LoadGame();
-        break;
-    default:
-        break;
-    }
-    if (mode == 1 || mode == 2 || (mode == 10 && gameEnded > 0)) GameOver();
-    if (optionsOpen == 1 || optionsFade > 0) OptionBox();
-    if (optionsOpen == 0 && optionsFade > 0) optionsFade -= 1;
-    if (optionsOpen == 1 && optionsFade < 30) optionsFade += 1;
-    SlideCreditsPanel();
 }
 
 void MyApp::SlideCreditsPanel() {

@@ -8,8 +8,11 @@
 // object; nothing is allocated during a tick or a frame. Fields are grouped by
 // the part of the game that owns them. Methods are split over files by
 // concern:
-//   shell/myapp.cpp        constructor, OnCreate, the tick (OnUpdate), suspend
-//                          and resume, full screen, SeedRnd/Rand
+//   game/app_hooks.cpp     constructor, OnCreate, the tick (OnUpdate) and the
+//                          screen of each mode: they run shell and gameplay
+//                          alike, so they sit above both
+//   shell/myapp.cpp        the shell's steps of a tick (meters, pointer,
+//                          latches), suspend and resume, full screen, SeedRnd/Rand
 //   shell/draw_list.cpp    the pen, the display-list recorders, OnRender (fit
 //                          and replay)
 //   shell/text.cpp         Text, rstr
