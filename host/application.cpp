@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
+#include "input/input_device.h"
 
 void InitFrameworkModules() {
     graphics::InitModule();
@@ -68,7 +69,7 @@ void GameDelegate::RenderGame() {
 void GameDelegate::KeyEvent(int kind, int data) {
     input->KeyEvent(kind, data);
     // The back and close codes end the program whenever they go down.
-    if (kind == 1 && (data == 416 || data == 432)) app::EndApp();
+    if (kind == kKeyDownEvent && (data == kBackKey || data == kCloseKey)) app::EndApp();
 }
 
 void GameDelegate::MouseEvent(int kind, int button, float x, float y) { input->MouseEvent(kind, button, x, y); }

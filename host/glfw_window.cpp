@@ -5,13 +5,14 @@
 
 #include "host/glfw2.h"
 #include "host/graphics_seq.h"
+#include "input/input_device.h"
 
 int glfwGraphicsSeq = 0;
 
 void QvGlfwGame::ReleaseHeldKeys() {
     for (int key = 0; key <= glfw2::kKeyLast; ++key) {
         int code = TransKey(key);
-        if (code != 0 && glfw2::GetKey(key) == glfw2::kPress) KeyEvent(2, code);
+        if (code != 0 && glfw2::GetKey(key) == glfw2::kPress) KeyEvent(kKeyUpEvent, code);
     }
 }
 

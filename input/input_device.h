@@ -10,8 +10,8 @@
 //
 // Codes: 1..3 left, right, middle mouse button; 8..222 keyboard keys by
 // Windows virtual-key number; 256 + 32 * unit + button joystick buttons
-// (unit 0..3, button 0..31); 384 + finger touch fingers 0..31; 416 and 432
-// the close keys. Code 1 and code 384 are one key: the left button is finger 0.
+// (unit 0..3, button 0..31); 384 + finger touch fingers 0..31; 416 the back
+// key and 432 the close key (what closing the window sends). Code 1 and code 384 are one key: the left button is finger 0.
 // Codes outside 1..511 are never down.
 //
 // Overflow is silent: a 34th hit within one update and a 33rd character are lost.
@@ -37,6 +37,7 @@ inline constexpr int kKeyCodeCount = 512;
 inline constexpr int kLeftMouseCode = 1;
 inline constexpr int kJoyButtonBase = 256;
 inline constexpr int kTouchBase = 384;
+inline constexpr int kBackKey = 416;
 inline constexpr int kCloseKey = 432;
 inline constexpr int kJoyUnits = 4;
 inline constexpr int kJoyButtons = 32;
