@@ -10,7 +10,6 @@ GameDelegate* _delegate = nullptr;
 int _devWidth = 0, _devHeight = 0;
 std::vector<DisplayMode> _displayModes;
 DisplayMode* _desktopMode = nullptr;
-int _updateRate = 0;
 
 void InitModule() {
     _game = QvGame::_game;
@@ -19,17 +18,12 @@ void InitModule() {
     _devWidth = _devHeight = 0;
     _displayModes.clear();
     _desktopMode = nullptr;
-    _updateRate = 0;
 }
 
 void EndApp() { qvError(u""); }
 
-void SetUpdateRate(int rate) {
-    _updateRate = rate;
-    _game->SetUpdateRate(rate);
-}
-
-int UpdateRate() { return _updateRate; }
+void SetUpdateRate(int rate) { _game->SetUpdateRate(rate); }
+int UpdateRate() { return _game->UpdateRate(); }
 int Millisecs() { return _game->Millisecs(); }
 void GetDate(int* date, int length) { _game->GetDate(date, length); }
 int SaveState(const String& text) { return _game->SaveState(text); }
@@ -48,6 +42,13 @@ int DeviceHeight() { return _devHeight; }
 void SetDeviceWindow(int width, int height, int flags) { _game->SetDeviceWindow(width, height, flags); }
 void SetSwapInterval(int interval) { _game->SetSwapInterval(interval); }
 
+namespace {
+
+// The app module's record of a host display mode: its size.
+DisplayMode DisplayModeOf(const QvDisplayMode& mode) { return {mode.width, mode.height}; }
+
+}  // namespace
+
 void EnumDisplayModes() {
     _displayModes.clear();
     std::vector<int> seen;  // width * 65536 + height of each mode kept
@@ -57,12 +58,12 @@ void EnumDisplayModes() {
         for (int other : seen) known = known || other == id;
         if (known) continue;
         seen.push_back(id);
-        _displayModes.push_back({mode.width, mode.height});
+        _displayModes.push_back(DisplayModeOf(mode));
     }
     static DisplayMode desktop;
     std::optional<QvDisplayMode> hostDesktop = _game->GetDesktopMode();
     if (hostDesktop) {
-        desktop = {hostDesktop->width, hostDesktop->height};
+        desktop = DisplayModeOf(*hostDesktop);
     } else {
         desktop = {DeviceWidth(), DeviceHeight()};
     }

@@ -26,12 +26,12 @@ extern GameDelegate* _delegate;
 extern int _devWidth, _devHeight;
 extern std::vector<DisplayMode> _displayModes;
 extern DisplayMode* _desktopMode;
-extern int _updateRate;
 
 // Resets the module's globals (run by qvInit before the App exists).
 void InitModule();
 
 [[noreturn]] void EndApp();
+// The rate is the host's (QvGame::UpdateRate); the app module keeps no copy.
 void SetUpdateRate(int rate);
 int UpdateRate();
 int Millisecs();

@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "host/qvglfwgame.h"
+
 namespace glfw2 {
 namespace {
 
@@ -184,29 +186,26 @@ void Disable(int feature) {
     // kAutoPollEvents: GLFW 3 never pumps events by itself.
 }
 
-static void CopyMode(const GLFWvidmode& from, VidMode* to) {
-    to->width = from.width;
-    to->height = from.height;
-    to->redBits = from.redBits;
-    to->greenBits = from.greenBits;
-    to->blueBits = from.blueBits;
+// GLFW stores blue before green; the host's record keeps red, green, blue.
+static QvGlfwVideoMode VideoModeOf(const GLFWvidmode& mode) {
+    return {mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits};
 }
 
-void GetDesktopMode(VidMode* mode) {
+void GetDesktopMode(QvGlfwVideoMode* mode) {
     *mode = {0, 0, 0, 0, 0};
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     const GLFWvidmode* current = monitor ? glfwGetVideoMode(monitor) : nullptr;
-    if (current) CopyMode(*current, mode);
+    if (current) *mode = VideoModeOf(*current);
 }
 
-int GetVideoModes(VidMode* list, int maxCount) {
+int GetVideoModes(QvGlfwVideoMode* list, int maxCount) {
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
     if (!monitor) return 0;
     int count = 0;
     const GLFWvidmode* modes = glfwGetVideoModes(monitor, &count);
     if (!modes) return 0;
     int n = 0;
-    for (; n < count && n < maxCount; ++n) CopyMode(modes[n], &list[n]);
+    for (; n < count && n < maxCount; ++n) list[n] = VideoModeOf(modes[n]);
     return n;
 }
 

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+struct QvGlfwVideoMode;  // the GLFW host's record of a video mode (host/qvglfwgame.h)
+
 namespace glfw2 {
 
 // GLFW 2 key numbers for the special keys.
@@ -34,11 +36,6 @@ enum WindowParam { kOpened = 0x00020001, kActive = 0x00020002, kIconified = 0x00
 enum Hint { kRefreshRate = 0x0002000B, kWindowNoResize = 0x00020012 };
 enum Feature { kMouseCursor = 0x00030001, kKeyRepeat = 0x00030005, kAutoPollEvents = 0x00030006 };
 enum Action { kRelease = 0, kPress = 1 };
-
-struct VidMode {
-    int width, height;
-    int redBits, greenBits, blueBits;
-};
 
 using KeyFun = void (*)(int key, int action);
 using CharFun = void (*)(int character, int action);
@@ -64,8 +61,9 @@ void PollEvents();
 void WaitEvents();
 void Enable(int feature);
 void Disable(int feature);
-void GetDesktopMode(VidMode* mode);
-int GetVideoModes(VidMode* list, int maxCount);
+// GLFW's video modes become the host's records here and nowhere else.
+void GetDesktopMode(QvGlfwVideoMode* mode);
+int GetVideoModes(QvGlfwVideoMode* list, int maxCount);
 
 // State of a key by GLFW 2 number (kPress or kRelease).
 int GetKey(int key);

@@ -19,7 +19,7 @@ void QvGlfwGame::ReleaseHeldKeys() {
 void QvGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
     ReleaseHeldKeys();
-    glfw2::VidMode desktop;
+    QvGlfwVideoMode desktop;
     glfw2::GetDesktopMode(&desktop);
     glfw2::CloseWindow();
     glfw2::OpenWindowHint(glfw2::kRefreshRate, 60);
@@ -60,30 +60,36 @@ int QvGlfwGame::GetDeviceHeight() {
 }
 
 QvGlfwVideoMode QvGlfwGame::GetGlfwDesktopMode() {
-    glfw2::VidMode mode;
+    QvGlfwVideoMode mode;
     glfw2::GetDesktopMode(&mode);
-    return {mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits};
+    return mode;
 }
 
 std::vector<QvGlfwVideoMode> QvGlfwGame::GetGlfwVideoModes() {
-    static glfw2::VidMode modes[1024];
-    int count = glfw2::GetVideoModes(modes, 1024);
-    std::vector<QvGlfwVideoMode> result;
-    for (int i = 0; i < count; ++i)
-        result.push_back({modes[i].width, modes[i].height, modes[i].redBits, modes[i].greenBits, modes[i].blueBits});
-    return result;
+    constexpr int kMaxModes = 1024;
+    std::vector<QvGlfwVideoMode> modes(kMaxModes);
+    modes.resize(glfw2::GetVideoModes(modes.data(), kMaxModes));
+    return modes;
 }
+
+namespace {
+
+// The platform-neutral record of a GLFW video mode: its size; this host
+// leaves the other fields 0.
+QvDisplayMode DisplayModeOf(const QvGlfwVideoMode& mode) { return {mode.width, mode.height, 0, 0, 0}; }
+
+}  // namespace
 
 std::vector<QvDisplayMode> QvGlfwGame::GetDisplayModes() {
     std::vector<QvDisplayMode> result;
-    for (const QvGlfwVideoMode& mode : GetGlfwVideoModes()) result.push_back({mode.width, mode.height, 0, 0, 0});
+    for (const QvGlfwVideoMode& mode : GetGlfwVideoModes()) result.push_back(DisplayModeOf(mode));
     return result;
 }
 
 std::optional<QvDisplayMode> QvGlfwGame::GetDesktopMode() {
     QvGlfwVideoMode mode = GetGlfwDesktopMode();
     if (mode.width <= 0 || mode.height <= 0) return std::nullopt;
-    return QvDisplayMode{mode.width, mode.height, 0, 0, 0};
+    return DisplayModeOf(mode);
 }
 
 void QvGlfwGame::SetSwapInterval(int interval) {
