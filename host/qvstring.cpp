@@ -32,8 +32,3 @@ std::string NarrowToBytes(std::u16string_view text) {
     for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i] & 0xFF);
     return out;
 }
-
-String IntToString(long long value) {
-    std::string digits = std::to_string(value);
-    return String(digits.begin(), digits.end());
-}

@@ -25,6 +25,3 @@ String FromUtf8(std::string_view bytes);
 
 // Each unit narrowed to its low byte (what error messages and URLs get).
 std::string NarrowToBytes(std::u16string_view text);
-
-// Plain decimal text of an int.
-String IntToString(long long value);
