@@ -66,8 +66,13 @@ function(zt_layer name)
     target_include_directories(${library} BEFORE PRIVATE ${PROJECT_SOURCE_DIR}/cmake/platform-headers)
   endif()
 
-  add_executable(${library}_link_check ${PROJECT_SOURCE_DIR}/cmake/layer_link_check.cpp)
-  target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  # Not under the sanitizers: UBSan's vptr checks make the shell's objects
+  # name MyApp's type information, which is made with its vtable on the
+  # game's side. The normal build links them.
+  if(NOT ZT_SANITIZE)
+    add_executable(${library}_link_check ${PROJECT_SOURCE_DIR}/cmake/layer_link_check.cpp)
+    target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  endif()
 endfunction()
 
 function(zt_layer_sees_header layer header)
