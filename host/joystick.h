@@ -45,5 +45,9 @@ public:
     virtual bool Gamepad(int id, GamepadState* state) = 0;
 };
 
-// Installs the source PollJoystick reads (nullptr: GLFW 3) and forgets the units.
+// The platform's own joysticks (GLFW 3 on the desktop, the Gamepad API in a
+// browser): the source PollJoystick reads unless a test installs another.
+JoystickSource& LibraryJoysticks();
+
+// Installs the source PollJoystick reads (nullptr: the platform's) and forgets the units.
 void SetJoystickSource(JoystickSource* source);
