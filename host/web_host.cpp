@@ -26,7 +26,7 @@ EM_JS(void, zt_sync_saved_state, (), {
             return;
         }
         Module.ztSyncing = false;
-        if (Module.onStateStored) Module.onStateStored();
+        Module.ztStored = (Module.ztStored || 0) + 1;  // how many saves have reached IndexedDB
     };
     FS.syncfs(false, done);
 });

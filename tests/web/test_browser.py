@@ -1,0 +1,152 @@
+"""The browser build, played in headless Chromium: the page loads cleanly, the
+title draws, Enter starts a game, Escape pauses it, a finished game's score
+survives a reload, a window resize reaches the game, Back on the title screen
+leads to the end page, and missing data leaves a playing game.
+
+    test_browser.py <site folder>     # build-web/ after `make web`
+
+Screenshots go to $ZT_SHOTS when that is set.
+"""
+import colorsys
+import math
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from browser import Browser, Site  # noqa: E402
+from test_game import block, NORMAL  # noqa: E402
+
+SITE = None
+STATE = "/zentrove-save/.tarvikstate"
+
+
+def shot(page, name):
+    folder = os.environ.get("ZT_SHOTS")
+    return page.screenshot(os.path.join(folder, name + ".png") if folder else None)
+
+
+def share(image, test, box=None):
+    """The share of pixels in box (the whole image by default) that pass test(r, g, b)."""
+    region = image.crop(box) if box else image
+    pixels = list(region.getdata())
+    return sum(1 for p in pixels if test(*p)) / len(pixels)
+
+
+def title_blue(r, g, b):
+    return b > 110 and b > r + 50
+
+
+def ring_hues(image, radius_range=(150, 175)):
+    """The hue sixths of the bright, saturated pixels on the ring around the centre."""
+    cx, cy = image.width / 2, image.height / 2
+    found = set()
+    for step in range(720):
+        a = math.radians(step / 2)
+        for radius in range(*radius_range, 2):
+            r, g, b = image.getpixel((int(cx + radius * math.sin(a)), int(cy - radius * math.cos(a))))
+            h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)
+            if s > 0.6 and v > 0.6:
+                found.add(int(h * 6) % 6)
+    return found
+
+
+def saved_state(page):
+    """The saved text's fields, read from the page's file system."""
+    text = page.js("try { return new TextDecoder().decode(FS.readFile(arguments[0])); }"
+                   " catch (e) { return null; }", STATE)
+    return [int(field) for field in text.split("|")[:-1]] if text else None
+
+
+def downloaded(page):
+    return page.js("return performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+
+
+class PlayInTheBrowser(unittest.TestCase):
+    def test_title_game_pause_and_a_score_that_survives_a_reload(self):
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            title = shot(page, "web-1-title")
+            self.assertEqual(page.errors(), [], "a clean start")
+            self.assertGreater(share(title, title_blue), 0.5, "the title screen's blue")
+
+            page.hold("Enter")  # the wheel has the focus: a game on Normal
+            time.sleep(3)       # the opening, then up the middle column of junk
+            play = shot(page, "web-2-play")
+            self.assertLess(share(play, title_blue), 0.05, "the title has gone")
+            self.assertGreaterEqual(len(ring_hues(play)), 5, "the ring of lights in all its colours")
+
+            page.hold("Escape")
+            time.sleep(0.5)
+            paused = shot(page, "web-3-pause")
+            self.assertLess(len(ring_hues(paused)), 2, "the pause menu covers the arena")
+            self.assertGreater(share(paused, lambda r, g, b: min(r, g, b) > 230, (320, 200, 560, 260)), 0.05,
+                               "the word PAUSED")
+
+            stores = page.js("return Module.ztStored || 0")
+            page.hold("Up")  # quit the game
+            page.hold("Enter")
+            time.sleep(2)  # the game-over banner hands back to the title menu, which saves
+            page.wait_until("return Module.ztStored > %d && !Module.ztSyncing" % stores,
+                            what="the saved state written to IndexedDB")
+            fields = saved_state(page)
+            top, last, stored, computed = block(fields, NORMAL)
+            self.assertGreater(last[0], 0, "flying up the middle collects junk")
+
+            page.reload()
+            page.wait_for_game()
+            reloaded = shot(page, "web-4-reloaded")
+            self.assertEqual(block(saved_state(page), NORMAL), (top, last, stored, computed))
+
+            # The newest score stands at the head of the title's score list.
+            digits = lambda im: share(im, lambda r, g, b: r > 150 and g > 150 and b < 120, (600, 70, 632, 92))
+            self.assertEqual(digits(title), 0, "an empty table shows a lone 0 at the edge")
+            self.assertGreater(digits(reloaded), 0, "the score's digits")
+            self.assertEqual(page.errors(), [])
+
+    def test_a_window_resize_reaches_the_game(self):
+        # Sides up to 630 take the plain pictures, up to 1230 the "-hd" ones;
+        # the page waits for a resize to settle before it fetches any.
+        with Site(SITE) as site, Browser(site, 600, 450) as page:
+            page.wait_for_game()
+            self.assertIn("data-pictures-1.bin", downloaded(page))
+            self.assertNotIn("data-pictures-2.bin", downloaded(page), "only the resolution needed")
+            page.resize(1000, 700)
+            page.wait_until("return document.getElementById('canvas').width === 1000", what="the canvas to grow")
+            self.assertEqual(page.js("return document.getElementById('canvas').height"), 700)
+            self.assertIn("data-pictures-2.bin", downloaded(page))
+            time.sleep(1.5)  # the reload at the new resolution
+            big = shot(page, "web-5-1000x700")
+            self.assertEqual(big.size, (1000, 700))
+            self.assertGreater(share(big, title_blue, (600, 450, 800, 700)), 0.3,
+                               "the title fills the larger window")
+            self.assertNotIn("data-pictures-4.bin", downloaded(page))
+            self.assertEqual(page.errors(), [])
+
+    def test_back_on_the_title_screen_shows_the_end_page(self):
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.hold("Escape")
+            page.wait_until("return !document.getElementById('ended').hidden", what="the end page")
+            shot(page, "web-6-end")
+            self.assertEqual(page.errors(), [])
+            page.js("document.getElementById('again').click()")
+            page.wait_for_game()
+            self.assertTrue(page.js("return document.getElementById('ended').hidden"))
+
+    def test_a_data_pack_that_cannot_be_downloaded_is_left_out(self):
+        with Site(SITE, missing=["data-sounds.bin"]) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            title = shot(page, "web-7-no-sounds")
+            self.assertGreater(share(title, title_blue), 0.5, "the game goes on without its sounds")
+            errors = page.errors()
+            self.assertTrue(any("could not download the data pack sounds" in e for e in errors), errors)
+            self.assertEqual([e for e in errors if "sounds" not in e], [])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
+        sys.exit("usage: test_browser.py <site folder>")
+    SITE = sys.argv.pop(1)
+    unittest.main(verbosity=2)
