@@ -69,6 +69,16 @@ WebLoopPlatform webPlatform;
 
 QvWebGame* webGame = nullptr;
 
+struct Size {
+    int width = 0, height = 0;
+};
+
+Size CanvasSize() {
+    Size size;
+    emscripten_get_canvas_element_size("#canvas", &size.width, &size.height);
+    return size;
+}
+
 void OnAnimationFrame() {
     if (webGame) webGame->WebPass();
 }
@@ -113,17 +123,23 @@ void QvWebGame::WebPass() {
 }
 
 // The browser window is the game's window: it opens once, on the canvas at
-// the size the page gave it; later calls switch the page's full screen.
-void QvWebGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+// the size the page gave it, whatever size is asked for; later calls switch
+// the page's full screen.
+void QvWebGame::SetGlfwWindow(int, int, int red, int green, int blue, int alpha, int depth,
                               int stencil, bool fullscreen) {
     if (windowOpened) {
         zt_set_fullscreen(fullscreen ? 1 : 0);
         return;
     }
-    emscripten_get_canvas_element_size("#canvas", &width, &height);
-    QvTarvikGame::SetGlfwWindow(width, height, red, green, blue, alpha, depth, stencil, false);
+    Size canvas = CanvasSize();
+    QvTarvikGame::SetGlfwWindow(canvas.width, canvas.height, red, green, blue, alpha, depth, stencil, false);
     windowOpened = true;
 }
+
+// The page sizes the canvas to the browser window (or the screen), so the
+// canvas is the window; GLFW's own idea of it lags behind full screen.
+int QvWebGame::GetDeviceWidth() { return CanvasSize().width; }
+int QvWebGame::GetDeviceHeight() { return CanvasSize().height; }
 
 void QvWebGame::OpenUrl(const String& url) { zt_open_tab(NarrowToBytes(url).c_str()); }
 

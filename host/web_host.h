@@ -30,6 +30,8 @@ public:
     void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
                        bool fullscreen) override;
     void OpenUrl(const String& url) override;
+    int GetDeviceWidth() override;
+    int GetDeviceHeight() override;
     int SaveState(const String& text) override;
     unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override;
     unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,

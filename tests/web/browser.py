@@ -29,7 +29,7 @@ CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
 # Selenium's names for the keys the tests press.
-KEYS = {"Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN,
+KEYS = {"Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "F11": Keys.F11, "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN,
         "Left": Keys.ARROW_LEFT, "Right": Keys.ARROW_RIGHT, "Space": Keys.SPACE}
 
 
@@ -74,8 +74,9 @@ addEventListener('unhandledrejection', e => ztErrors.push('unhandled rejection: 
 
 
 class Browser:
-    def __init__(self, site, width, height, page="index.html"):
+    def __init__(self, site, width, height, page="index.html", sound_needs_gesture=False):
         self.site, self.page = site, page
+        self.sound_needs_gesture = sound_needs_gesture
         self.width, self.height = width, height
         self.profile = tempfile.mkdtemp(prefix="zentrove-chromium-")
 
@@ -83,9 +84,10 @@ class Browser:
         options = Options()
         options.binary_location = CHROMIUM
         for argument in ("--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-                         "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
-                         "--user-data-dir=" + self.profile, "--hide-scrollbars"):
+                         "--enable-unsafe-swiftshader", "--user-data-dir=" + self.profile, "--hide-scrollbars"):
             options.add_argument(argument)
+        if not self.sound_needs_gesture:
+            options.add_argument("--autoplay-policy=no-user-gesture-required")
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         try:

@@ -1,7 +1,9 @@
 """The browser build, played in headless Chromium: the page loads cleanly, the
 title draws, Enter starts a game, Escape pauses it, a finished game's score
-survives a reload, a window resize reaches the game, Back on the title screen
-leads to the end page, and missing data leaves a playing game.
+survives a reload, a window resize reaches the game, F11 switches the page to
+full screen, a hidden tab suspends the game, sound starts with the first key,
+Back on the title screen leads to the end page, and missing data leaves a
+playing game.
 
     test_browser.py <site folder>     # build-web/ after `make web`
 
@@ -86,6 +88,7 @@ class PlayInTheBrowser(unittest.TestCase):
 
             stores = page.js("return Module.ztStored || 0")
             page.hold("Up")  # quit the game
+            time.sleep(0.3)  # a tick without keys, so that the next key counts as a new press
             page.hold("Enter")
             time.sleep(2)  # the game-over banner hands back to the title menu, which saves
             page.wait_until("return Module.ztStored > %d && !Module.ztSyncing" % stores,
@@ -124,12 +127,54 @@ class PlayInTheBrowser(unittest.TestCase):
             self.assertNotIn("data-pictures-4.bin", downloaded(page))
             self.assertEqual(page.errors(), [])
 
+    def test_f11_switches_the_page_to_full_screen_and_back(self):
+        canvas_and_window = ("return [!!document.fullscreenElement, canvas.width, canvas.height,"
+                             " innerWidth, innerHeight]").replace("canvas.", "document.getElementById('canvas').")
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.hold("F11")
+            page.wait_until("return !!document.fullscreenElement", what="full screen")
+            time.sleep(0.5)  # the resize settles and reaches the canvas
+            full, width, height, inner_width, inner_height = page.js(canvas_and_window)
+            self.assertEqual((width, height), (inner_width, inner_height), "the canvas fills the screen")
+            self.assertNotEqual((width, height), (640, 480))
+            page.hold("F11")
+            page.wait_until("return !document.fullscreenElement", what="the window again")
+            time.sleep(0.5)
+            self.assertEqual(page.js(canvas_and_window), [False, 640, 480, 640, 480])
+            self.assertEqual(page.errors(), [])
+
+    def test_a_hidden_tab_suspends_the_game(self):
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.hold("Enter")
+            time.sleep(2)
+            game_tab = page.driver.current_window_handle
+            page.driver.switch_to.new_window("tab")
+            time.sleep(0.5)
+            page.driver.switch_to.window(game_tab)
+            # Suspending saves; the game comes back in its pause menu.
+            page.wait_until("return Module.ztStored > 0", what="the save on suspension")
+            time.sleep(0.5)
+            paused = shot(page, "web-6-back-from-a-hidden-tab")
+            self.assertLess(len(ring_hues(paused)), 2, "the pause menu")
+            self.assertEqual(page.errors(), [])
+
+    def test_sound_starts_with_the_first_key(self):
+        audio_state = "return AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'"
+        with Site(SITE) as site, Browser(site, 640, 480, sound_needs_gesture=True) as page:
+            page.wait_for_game()
+            self.assertEqual(page.js(audio_state), "suspended", "browsers hold sound back until a gesture")
+            page.hold("Down")
+            page.wait_until(audio_state.replace("return ", "return 'running' === "), what="the sound to start")
+            self.assertEqual(page.errors(), [])
+
     def test_back_on_the_title_screen_shows_the_end_page(self):
         with Site(SITE) as site, Browser(site, 640, 480) as page:
             page.wait_for_game()
             page.hold("Escape")
             page.wait_until("return !document.getElementById('ended').hidden", what="the end page")
-            shot(page, "web-6-end")
+            shot(page, "web-7-end")
             self.assertEqual(page.errors(), [])
             page.js("document.getElementById('again').click()")
             page.wait_for_game()
@@ -138,7 +183,7 @@ class PlayInTheBrowser(unittest.TestCase):
     def test_a_data_pack_that_cannot_be_downloaded_is_left_out(self):
         with Site(SITE, missing=["data-sounds.bin"]) as site, Browser(site, 640, 480) as page:
             page.wait_for_game()
-            title = shot(page, "web-7-no-sounds")
+            title = shot(page, "web-8-no-sounds")
             self.assertGreater(share(title, title_blue), 0.5, "the game goes on without its sounds")
             errors = page.errors()
             self.assertTrue(any("could not download the data pack sounds" in e for e in errors), errors)
