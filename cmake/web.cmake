@@ -23,19 +23,34 @@ file(CREATE_LINK /usr/include/stb ${ZT_WEB_STB_DIR}/stb SYMBOLIC)
 
 set(ZT_WEB_FLAGS -fwasm-exceptions)
 
-add_executable(zentrove ${ZT_WEB_SOURCES})
-target_include_directories(zentrove PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_include_directories(zentrove SYSTEM PRIVATE ${ZT_WEB_STB_DIR})
-target_compile_options(zentrove PRIVATE ${ZT_WEB_FLAGS} -Wall -Wextra)
+# Everything but the program's entry, shared by the game and its benchmark.
+list(REMOVE_ITEM ZT_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game/main.cpp)
+add_library(zentrove_web_core STATIC ${ZT_WEB_SOURCES})
+target_include_directories(zentrove_web_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(zentrove_web_core SYSTEM PRIVATE ${ZT_WEB_STB_DIR})
+target_compile_options(zentrove_web_core PUBLIC ${ZT_WEB_FLAGS} PRIVATE -Wall -Wextra)
 set_source_files_properties(host/web_stb.cpp PROPERTIES COMPILE_OPTIONS -w)  # not our code
-target_link_options(zentrove PRIVATE ${ZT_WEB_FLAGS} -sUSE_GLFW=3
+target_link_options(zentrove_web_core INTERFACE ${ZT_WEB_FLAGS} -sUSE_GLFW=3
   -sLEGACY_GL_EMULATION=1 -lopenal -lidbfs.js
   -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]")
+
+add_executable(zentrove game/main.cpp)
+target_compile_options(zentrove PRIVATE -Wall -Wextra)
+target_link_libraries(zentrove PRIVATE zentrove_web_core)
 set_target_properties(zentrove PROPERTIES SUFFIX .js)
+
+# The frame-rate benchmark's program (bench/run-web-frame-rate builds and runs it).
+add_executable(zentrove_bench EXCLUDE_FROM_ALL bench/web_frame_rate.cpp)
+target_compile_options(zentrove_bench PRIVATE -Wall -Wextra)
+target_link_libraries(zentrove_bench PRIVATE zentrove_web_core)
+set_target_properties(zentrove_bench PROPERTIES SUFFIX .js)
 
 # The page and the data packs beside the program.
 configure_file(web/index.html ${CMAKE_CURRENT_BINARY_DIR}/index.html COPYONLY)
+file(READ web/index.html zt_page)  # the same page running the benchmark's program
+string(REPLACE "src=\"zentrove.js\"" "src=\"zentrove_bench.js\"" zt_page "${zt_page}")
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bench.html "${zt_page}")
 configure_file(packaging/icons/hicolor/32x32/apps/${ZT_APP_ID}.png ${CMAKE_CURRENT_BINARY_DIR}/favicon.png COPYONLY)
 file(GLOB_RECURSE ZT_WEB_DATA CONFIGURE_DEPENDS data/*.png data/*.wav data/*.ogg)
 add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/data-packs.json
