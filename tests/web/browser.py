@@ -74,8 +74,10 @@ addEventListener('unhandledrejection', e => ztErrors.push('unhandled rejection: 
 
 
 class Browser:
-    def __init__(self, site, width, height, page="index.html", sound_needs_gesture=False):
+    def __init__(self, site, width, height, page="index.html", sound_needs_gesture=False, before_page=""):
+        """before_page: a script that runs in the page before any of its own."""
         self.site, self.page = site, page
+        self.before_page = before_page
         self.sound_needs_gesture = sound_needs_gesture
         self.width, self.height = width, height
         self.profile = tempfile.mkdtemp(prefix="zentrove-chromium-")
@@ -91,7 +93,8 @@ class Browser:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         try:
-            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": _RECORD_ERRORS})
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": _RECORD_ERRORS + self.before_page})
             self.resize(self.width, self.height)
             self.driver.get(self.site.url + self.page)
         except BaseException:

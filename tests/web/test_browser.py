@@ -2,8 +2,8 @@
 title draws, Enter starts a game, Escape pauses it, a finished game's score
 survives a reload, a window resize reaches the game, F11 switches the page to
 full screen, a hidden tab suspends the game, sound starts with the first key,
-Back on the title screen leads to the end page, and missing data leaves a
-playing game.
+a pad with the standard mapping plays, Back on the title screen leads to the
+end page, and missing data leaves a playing game.
 
     test_browser.py <site folder>     # build-web/ after `make web`
 
@@ -167,6 +167,29 @@ class PlayInTheBrowser(unittest.TestCase):
             self.assertEqual(page.js(audio_state), "suspended", "browsers hold sound back until a gesture")
             page.hold("Down")
             page.wait_until(audio_state.replace("return ", "return 'running' === "), what="the sound to start")
+            self.assertEqual(page.errors(), [])
+
+    def test_a_standard_pad_plays_as_on_the_desktop(self):
+        # One pad with the browser's standard mapping, its buttons set by the test.
+        pad = """
+            window.ztPad = {id: "Test pad", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                            axes: [0, 0, 0, 0],
+                            buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+            navigator.getGamepads = () => [window.ztPad];
+        """
+        press = "ztPad.buttons[arguments[0]] = {pressed: arguments[1], value: arguments[1] ? 1 : 0};"
+        with Site(SITE) as site, Browser(site, 640, 480, before_page=pad) as page:
+            page.wait_for_game()
+            page.js(press, 0, True)  # A: confirm, on the wheel's Normal
+            time.sleep(0.2)
+            page.js(press, 0, False)
+            time.sleep(3)
+            self.assertGreaterEqual(len(ring_hues(shot(page, "web-9-pad"))), 5, "a game started from the pad")
+            page.js(press, 9, True)  # Start: back, which pauses the game
+            time.sleep(0.2)
+            page.js(press, 9, False)
+            time.sleep(0.5)
+            self.assertLess(len(ring_hues(page.screenshot())), 2, "the pause menu")
             self.assertEqual(page.errors(), [])
 
     def test_back_on_the_title_screen_shows_the_end_page(self):
