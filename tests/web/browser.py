@@ -1,7 +1,8 @@
 """The browser build in headless Chromium, driven through Selenium.
 
     with Site(folder) as site:                 # a local web server for build-web/
-                                               # (Site(folder, missing=[name]): that file 404s)
+                                               # (Site(folder, missing=[name]): that file 404s;
+                                               # damaged=[name]: it arrives as zeros)
         with Browser(site, 640, 480) as page:  # a fresh profile, the page loaded
             page.wait_for_game()
             page.hold("Enter")
@@ -13,6 +14,7 @@ Chromium profile: a reload keeps IndexedDB, a new Browser starts empty.
 import functools
 import http.server
 import io
+import os
 import shutil
 import tempfile
 import threading
@@ -34,24 +36,33 @@ KEYS = {"Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "F11": Keys.F11, "Up": Keys.
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
-    """Serves the folder quietly, answering 404 for the files named missing."""
+    """Serves the folder quietly, answering 404 for the files named missing and
+    zeros of the right length for the files named damaged."""
     missing = ()
+    damaged = ()
 
     def log_message(self, *args):
         pass
 
     def do_GET(self):
-        if self.path.lstrip("/") in self.missing:
+        name = self.path.lstrip("/")
+        if name in self.missing:
             self.send_error(404)
-            return
-        super().do_GET()
+        elif name in self.damaged:
+            size = os.path.getsize(os.path.join(self.directory, name))
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            self.wfile.write(bytes(size))
+        else:
+            super().do_GET()
 
 
 class Site:
     """A static web server for one folder on a free local port."""
 
-    def __init__(self, folder, missing=()):
-        handler_class = type("Handler", (_Handler,), {"missing": tuple(missing)})
+    def __init__(self, folder, missing=(), damaged=()):
+        handler_class = type("Handler", (_Handler,), {"missing": tuple(missing), "damaged": tuple(damaged)})
         handler = functools.partial(handler_class, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]

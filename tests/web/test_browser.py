@@ -212,6 +212,15 @@ class PlayInTheBrowser(unittest.TestCase):
             self.assertTrue(any("could not download the data pack sounds" in e for e in errors), errors)
             self.assertEqual([e for e in errors if "sounds" not in e], [])
 
+    def test_pictures_that_cannot_be_decoded_are_left_out(self):
+        with Site(SITE, damaged=["data-pictures-2.bin"]) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            title = shot(page, "web-10-no-pictures")
+            self.assertGreater(share(title, title_blue), 0.5, "the game goes on without its pictures")
+            errors = page.errors()
+            self.assertTrue(any("could not decode /zentrove/data/logo-hd.png" in e for e in errors), errors)
+            self.assertEqual([e for e in errors if "could not decode" not in e], [])
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
