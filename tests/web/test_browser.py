@@ -3,7 +3,7 @@ title draws, Enter starts a game, Escape pauses it, a finished game's score
 survives a reload, a window resize reaches the game, F11 switches the page to
 full screen, a hidden tab suspends the game, sound starts with the first key,
 a pad with the standard mapping plays, Back on the title screen leads to the
-end page, and missing data leaves a playing game.
+end page, and data that is missing or damaged leaves a playing game.
 
     test_browser.py <site folder>     # build-web/ after `make web`
 
@@ -203,24 +203,20 @@ class PlayInTheBrowser(unittest.TestCase):
             page.wait_for_game()
             self.assertTrue(page.js("return document.getElementById('ended').hidden"))
 
-    def test_a_data_pack_that_cannot_be_downloaded_is_left_out(self):
-        with Site(SITE, missing=["data-sounds.bin"]) as site, Browser(site, 640, 480) as page:
-            page.wait_for_game()
-            title = shot(page, "web-8-no-sounds")
-            self.assertGreater(share(title, title_blue), 0.5, "the game goes on without its sounds")
-            errors = page.errors()
-            self.assertTrue(any("could not download the data pack sounds" in e for e in errors), errors)
-            self.assertEqual([e for e in errors if "sounds" not in e], [])
-
-    def test_pictures_that_cannot_be_decoded_are_left_out(self):
-        with Site(SITE, damaged=["data-pictures-2.bin"]) as site, Browser(site, 640, 480) as page:
-            page.wait_for_game()
-            title = shot(page, "web-10-no-pictures")
-            self.assertGreater(share(title, title_blue), 0.5, "the game goes on without its pictures")
-            errors = page.errors()
-            self.assertTrue(any("could not decode /zentrove/data/logo-hd.png" in e for e in errors), errors)
-            self.assertEqual([e for e in errors if "could not decode" not in e], [])
-
+    def test_data_that_is_missing_or_damaged_is_left_out(self):
+        # (what the server does wrong, the console line it leads to, what every other line holds)
+        cases = [
+            ({"missing": ["data-sounds.bin"]}, "could not download the data pack sounds", "sounds"),
+            ({"damaged": ["data-pictures-2.bin"]}, "could not decode /zentrove/data/logo-hd.png", "could not decode"),
+        ]
+        for number, (fault, message, every_line) in enumerate(cases):
+            with self.subTest(fault=fault), Site(SITE, **fault) as site, Browser(site, 640, 480) as page:
+                page.wait_for_game()
+                title = shot(page, "web-8-bad-data-%d" % number)
+                self.assertGreater(share(title, title_blue), 0.5, "the game goes on without those files")
+                errors = page.errors()
+                self.assertTrue(any(message in e for e in errors), errors)
+                self.assertEqual([e for e in errors if every_line not in e], [])
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
