@@ -85,9 +85,12 @@ addEventListener('unhandledrejection', e => ztErrors.push('unhandled rejection: 
 
 
 class Browser:
-    def __init__(self, site, width, height, page="index.html", sound_needs_gesture=False, before_page=""):
-        """before_page: a script that runs in the page before any of its own."""
+    def __init__(self, site, width, height, page="index.html", sound_needs_gesture=False, before_page="",
+                 download_bytes_per_second=None):
+        """before_page: a script that runs in the page before any of its own;
+        download_bytes_per_second: a slow network, without a cache."""
         self.site, self.page = site, page
+        self.download_bytes_per_second = download_bytes_per_second
         self.before_page = before_page
         self.sound_needs_gesture = sound_needs_gesture
         self.width, self.height = width, height
@@ -107,6 +110,12 @@ class Browser:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": _RECORD_ERRORS + self.before_page})
             self.resize(self.width, self.height)
+            if self.download_bytes_per_second:
+                self.driver.execute_cdp_cmd("Network.enable", {})
+                self.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+                self.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": 0, "uploadThroughput": -1,
+                    "downloadThroughput": self.download_bytes_per_second})
             self.driver.get(self.site.url + self.page)
         except BaseException:
             self.driver.quit()

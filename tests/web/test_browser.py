@@ -1,5 +1,5 @@
 """The browser build, played in headless Chromium: the page loads cleanly, the
-title draws, Enter starts a game, Escape pauses it, a finished game's score
+title draws after a progress bar, Enter starts a game, Escape pauses it, a finished game's score
 survives a reload, a window resize reaches the game, F11 switches the page to
 full screen, a hidden tab suspends the game, sound starts with the first key,
 a pad with the standard mapping plays, Back on the title screen leads to the
@@ -107,6 +107,19 @@ class PlayInTheBrowser(unittest.TestCase):
             self.assertEqual(digits(title), 0, "an empty table shows a lone 0 at the edge")
             self.assertGreater(digits(reloaded), 0, "the score's digits")
             self.assertEqual(page.errors(), [])
+
+    def test_a_progress_bar_while_the_data_downloads(self):
+        bar = "return [parseFloat(document.querySelector('#progress div').style.width) || 0," \
+              " !document.getElementById('loading').hidden]"
+        with Site(SITE) as site, Browser(site, 640, 480, download_bytes_per_second=1500000) as page:
+            shown = []
+            while not page.js("return !!(window.Module && Module.calledRun)"):
+                shown.append(page.js(bar))
+                time.sleep(0.2)
+            widths = [width for width, visible in shown if visible]
+            self.assertTrue(any(0 < width < 100 for width in widths), shown)
+            self.assertEqual(widths, sorted(widths), "the bar only grows")
+            self.assertFalse(page.js(bar)[1], "the bar goes once the game starts")
 
     def test_a_window_resize_reaches_the_game(self):
         # Sides up to 630 take the plain pictures, up to 1230 the "-hd" ones;
