@@ -4,9 +4,7 @@
 #include <emscripten/html5.h>
 #include <unistd.h>
 
-#include <string>
-
-#include "host/glfw2.h"
+#include <cstdio>
 
 // ---- the page's side ----------------------------------------------------
 
@@ -97,7 +95,8 @@ QvWebGame::QvWebGame() {
     SetLoopPlatform(&webPlatform);
     exeFolder = FromUtf8(kWebGameFolder);
     // The state file is a plain relative path: it lands in the stored folder.
-    if (chdir(kWebStateFolder) != 0) zt_log_unreadable(kWebStateFolder);
+    if (chdir(kWebStateFolder) != 0)
+        fprintf(stderr, "Zentrove: no folder %s: settings and scores are not kept\n", kWebStateFolder);
 }
 
 void QvWebGame::Run() {
