@@ -1,9 +1,10 @@
 # Zentrove: `make run` sets everything up and starts the game;
-# `make test` sets everything up and runs every test headless.
+# `make test` sets everything up and runs every test headless;
+# `make web` builds the browser version into build-web/.
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: run test deps build clean data
+.PHONY: run test deps build clean data web
 
 run: build
 	cd $(BUILD) && ./zentrove
@@ -18,8 +19,11 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j$(JOBS)
 
+web: deps
+	scripts/build-web
+
 data: deps
 	tools/gen-data
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-web

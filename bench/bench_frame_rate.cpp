@@ -3,8 +3,9 @@
 // schedule and the swap interval the game sets), the real OpenGL and OpenAL
 // devices, and MyApp in the busy scene of tests/game/busy_game.h -- Hard,
 // level 7, sixteen enemies on the rim, bullets in flight, the particle pool
-// full -- kept that busy: the ship cannot die, the grid never empties, and
-// free particle and bullet records are filled again.
+// full -- kept that busy by bench/busy_scene.h: the ship cannot die, the grid
+// never empties, and free particle and bullet records are filled again.
+// bench/run-web-frame-rate measures the browser build in the same scene.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_frame_rate
 //   build/bench/bench_frame_rate --benchmark_filter=FrameRate/1280
@@ -53,8 +54,7 @@
 #include "host/qvglfwgame.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
-#include "shell/random.h"
-#include "tests/game/busy_game.h"
+#include "bench/busy_scene.h"
 
 extern char** environ;
 
@@ -63,9 +63,6 @@ namespace {
 constexpr double kWarmUpSeconds = 2;
 constexpr double kDefaultSeconds = 10;
 constexpr double kGiveUpSeconds = 60;  // no busy game by then: something is wrong
-constexpr int kBulletSlotsFrom = 16, kLastObjectSlot = 50;
-constexpr int kFewestPieces = 24;  // below this the grid is filled again
-constexpr int kGridSide = 12;
 
 double Seconds(clockid_t clock) {
     timespec t;
@@ -101,8 +98,6 @@ struct Sums {
     double commands = 0;
 };
 
-class BusyApp;
-
 // What the run knows across the host, the platform and the app.
 struct Run {
     RunOptions options;
@@ -119,9 +114,8 @@ double SinceLaunch(double realtime) { return (realtime - run.options.launchedAt)
 
 [[noreturn]] void Finish(bool measured);
 
-// The busy game: MyApp that sets up the busy scene once loading is done and
-// keeps it busy before every tick.
-class BusyApp : public MyApp {
+// The busy game, with the run's clocks around its ticks.
+class BusyApp : public BusyScene {
 public:
     int OnCreate() override {
         if (run.options.width != 640 || run.options.height != 480) {
@@ -133,12 +127,9 @@ public:
 
     int OnUpdate() override {
         double start = Now();
-        Prepare();
+        if (PrepareTick()) run.busyAt = Now();
         MyApp::OnUpdate();
-        if (stage == Stage::loading && loadStage == 0) {
-            run.loadedAt = Seconds(CLOCK_REALTIME);
-            stage = Stage::startGame;
-        }
+        if (FinishTick()) run.loadedAt = Seconds(CLOCK_REALTIME);
         run.mark = Now();
         if (run.measuring) {
             run.sums.updates += 1;
@@ -156,68 +147,6 @@ public:
         run.suspends += 1;
         return MyApp::OnSuspend();
     }
-
-private:
-    enum class Stage { loading, startGame, makeBusy, busy };
-
-    void Prepare() {
-        switch (stage) {
-        case Stage::loading:
-            break;
-        case Stage::startGame:
-            difficulty = 3;  // Hard
-            mode = 11;       // this tick's dispatch starts the game
-            stage = Stage::makeBusy;
-            break;
-        case Stage::makeBusy:
-            player[PlayerEl::level] = 6;
-            Refill();  // level 7 on Hard: sixteen enemies
-            BusyGame::MakeBusy(*this);
-            SeedRnd(1234);
-            PlayTune(u"clustered", 1);  // the level's tune, as after an opening
-            SaveScene();
-            run.busyAt = Now();
-            stage = Stage::busy;
-            break;
-        case Stage::busy:
-            KeepBusy();
-            break;
-        }
-    }
-
-    void SaveScene() {
-        std::copy(std::begin(grid), std::end(grid), savedGrid.begin());
-        std::copy(std::begin(objects), std::end(objects), savedObjects.begin());
-        std::copy(std::begin(particles), std::end(particles), savedParticles.begin());
-    }
-
-    // Puts a saved record back where the game has freed it.
-    static void RefillRecord(float* records, const std::vector<float>& saved, int index, float kind) {
-        float* record = records + kRecordFloats * index;
-        const float* from = saved.data() + kRecordFloats * index;
-        if (record[0] == 0 && from[0] == kind) std::copy(from, from + kRecordFloats, record);
-    }
-
-    void KeepBusy() {
-        // The ship is hit but never dies, so the game never ends.
-        player[PlayerEl::lives] = 3;
-        player[PlayerEl::deathTime] = 0;
-        int pieces = 0;
-        for (int j = 0; j < kGridSide; ++j) {
-            for (int i = 0; i < kGridSide; ++i) pieces += grid[(j * kGridRowCells + i) * kRecordFloats] != 0;
-        }
-        if (pieces < kFewestPieces) std::copy(savedGrid.begin(), savedGrid.end(), std::begin(grid));
-        for (int r = 0; r <= lastParticle; ++r) {
-            const float type = savedParticles[kRecordFloats * r];
-            RefillRecord(particles, savedParticles, r, type);
-        }
-        for (int s = kBulletSlotsFrom; s <= kLastObjectSlot; ++s) RefillRecord(objects, savedObjects, s, 10);
-    }
-
-    Stage stage = Stage::loading;
-    std::vector<float> savedGrid = std::vector<float>(kGridFloats);
-    std::vector<float> savedObjects = std::vector<float>(kPoolFloats);
-    std::vector<float> savedParticles = std::vector<float>(kPoolFloats);
 };
 
 // The window system as the real loop uses it, with the bench's clocks around

@@ -82,7 +82,9 @@ void OnGlfwClose(GLFWwindow* closing) {
 
 void InstallGlfwCallbacks() {
     glfwSetKeyCallback(window, OnGlfwKey);
+#ifndef __EMSCRIPTEN__  // a browser's GLFW lacks it, and never had one installed
     glfwSetCharModsCallback(window, nullptr);
+#endif
     glfwSetCharCallback(window, OnGlfwChar);
     glfwSetMouseButtonCallback(window, OnGlfwMouseButton);
     glfwSetCursorPosCallback(window, OnGlfwCursorPos);
@@ -120,9 +122,11 @@ bool OpenWindow(int width, int height, int red, int green, int blue, int alpha, 
     glfwWindowHint(GLFW_STENCIL_BITS, stencil);
     glfwWindowHint(GLFW_REFRESH_RATE, refreshRateHint > 0 ? refreshRateHint : GLFW_DONT_CARE);
     glfwWindowHint(GLFW_RESIZABLE, noResizeHint ? GLFW_FALSE : GLFW_TRUE);
+#ifdef GLFW_X11_CLASS_NAME  // not in a browser's GLFW
     // The X11 class lets desktops match the window to the game's menu entry.
     glfwWindowHintString(GLFW_X11_CLASS_NAME, "zentrove");
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "zentrove");
+#endif
     GLFWmonitor* monitor = mode == kFullscreen ? glfwGetPrimaryMonitor() : nullptr;
     window = glfwCreateWindow(width, height, "", monitor, nullptr);
     // GLFW 2 forgot its hints after every open.

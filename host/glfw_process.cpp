@@ -10,6 +10,9 @@
 #include <string>
 
 #include "host/glfw2.h"
+#ifdef __EMSCRIPTEN__
+#include "host/web_host.h"
+#endif
 
 QvGlfwGame* QvGlfwGame::_glfwGame = nullptr;
 
@@ -36,7 +39,11 @@ int QvTarvikGame::MainWith(int argc, char** argv, void (*createApp)()) {
         fputs("glfwInit failed\n", stdout);
         QuitProcess(-1);
     }
+#ifdef __EMSCRIPTEN__
+    auto* host = new QvWebGame();  // a browser tab: the loop runs on animation frames
+#else
     auto* host = new QvTarvikGame();
+#endif
     QvGame::_game = host;
     QvGlfwGame::_glfwGame = host;
     qvArgc = argc;

@@ -1,12 +1,12 @@
 // Where the GLFW host's PollJoystick reads joysticks from. PollJoystick packs
 // the connected joysticks into units 0..3 and rearranges each into the game's
-// one pad layout; it asks a JoystickSource about the devices, GLFW 3 unless a
-// test installs its own:
+// one pad layout; it asks a JoystickSource about the devices, the platform's
+// (LibraryJoysticks) unless a test installs its own:
 //
 //   ScriptedPads pads;                  // a JoystickSource of the test's own
 //   SetJoystickSource(&pads);
 //   host.PollJoystick(0, joyX, joyY, joyZ, buttons);
-//   SetJoystickSource(nullptr);         // back to GLFW 3
+//   SetJoystickSource(nullptr);         // back to the platform's
 //
 // A source reports devices as GLFW 3 sees them. PollJoystick turns that into
 // the report the two pad layouts were made for: axes X, -Y, Z, R, U, -V (up
@@ -45,5 +45,9 @@ public:
     virtual bool Gamepad(int id, GamepadState* state) = 0;
 };
 
-// Installs the source PollJoystick reads (nullptr: GLFW 3) and forgets the units.
+// The platform's own joysticks (GLFW 3 on the desktop, the Gamepad API in a
+// browser): the source PollJoystick reads unless a test installs another.
+JoystickSource& LibraryJoysticks();
+
+// Installs the source PollJoystick reads (nullptr: the platform's) and forgets the units.
 void SetJoystickSource(JoystickSource* source);

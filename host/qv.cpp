@@ -1,6 +1,9 @@
 #include "host/qv.h"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -23,6 +26,10 @@ void qvPrint(std::u16string_view text) {
 void QuitProcess(int status) {
     fflush(stdout);
     fflush(stderr);
+#ifdef __EMSCRIPTEN__
+    // Stops the browser's frame loop too, and the page shows its end page.
+    emscripten_force_exit(status);
+#endif
     _exit(status);
 }
 

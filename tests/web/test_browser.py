@@ -1,0 +1,238 @@
+"""The browser build, played in headless Chromium: the page loads cleanly, the
+title draws after a progress bar, Enter starts a game, Escape pauses it, a finished game's score
+survives a reload, a window resize reaches the game, F11 switches the page to
+full screen, a hidden tab suspends the game, sound starts with the first key,
+a pad with the standard mapping plays, Back on the title screen leads to the
+end page, and data that is missing or damaged leaves a playing game.
+
+    test_browser.py <site folder>     # build-web/ after `make web`
+
+Screenshots go to $ZT_SHOTS when that is set.
+"""
+import colorsys
+import math
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from browser import Browser, Site  # noqa: E402
+from test_game import block, NORMAL  # noqa: E402
+
+SITE = None
+STATE = "/zentrove-save/.tarvikstate"
+
+
+def shot(page, name):
+    folder = os.environ.get("ZT_SHOTS")
+    return page.screenshot(os.path.join(folder, name + ".png") if folder else None)
+
+
+def share(image, test, box=None):
+    """The share of pixels in box (the whole image by default) that pass test(r, g, b)."""
+    region = image.crop(box) if box else image
+    pixels = list(region.getdata())
+    return sum(1 for p in pixels if test(*p)) / len(pixels)
+
+
+def title_blue(r, g, b):
+    return b > 110 and b > r + 50
+
+
+def ring_hues(image, radius_range=(150, 175)):
+    """The hue sixths of the bright, saturated pixels on the ring around the centre."""
+    cx, cy = image.width / 2, image.height / 2
+    found = set()
+    for step in range(720):
+        a = math.radians(step / 2)
+        for radius in range(*radius_range, 2):
+            r, g, b = image.getpixel((int(cx + radius * math.sin(a)), int(cy - radius * math.cos(a))))
+            h, s, v = colorsys.rgb_to_hsv(r / 255, g / 255, b / 255)
+            if s > 0.6 and v > 0.6:
+                found.add(int(h * 6) % 6)
+    return found
+
+
+def saved_state(page):
+    """The saved text's fields, read from the page's file system."""
+    text = page.js("try { return new TextDecoder().decode(FS.readFile(arguments[0])); }"
+                   " catch (e) { return null; }", STATE)
+    return [int(field) for field in text.split("|")[:-1]] if text else None
+
+
+def downloaded(page):
+    return page.js("return performance.getEntriesByType('resource').map(e => e.name.split('/').pop())")
+
+
+class PlayInTheBrowser(unittest.TestCase):
+    def test_title_game_pause_and_a_score_that_survives_a_reload(self):
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            title = shot(page, "web-1-title")
+            self.assertEqual(page.errors(), [], "a clean start")
+            self.assertGreater(share(title, title_blue), 0.5, "the title screen's blue")
+
+            page.hold("Enter")  # the wheel has the focus: a game on Normal
+            time.sleep(3)       # the opening, then up the middle column of junk
+            play = shot(page, "web-2-play")
+            self.assertLess(share(play, title_blue), 0.05, "the title has gone")
+            self.assertGreaterEqual(len(ring_hues(play)), 5, "the ring of lights in all its colours")
+
+            page.hold("Escape")
+            time.sleep(0.5)
+            paused = shot(page, "web-3-pause")
+            self.assertLess(len(ring_hues(paused)), 2, "the pause menu covers the arena")
+            self.assertGreater(share(paused, lambda r, g, b: min(r, g, b) > 230, (320, 200, 560, 260)), 0.05,
+                               "the word PAUSED")
+
+            stores = page.js("return Module.ztStored || 0")
+            page.hold("Up")  # quit the game
+            time.sleep(0.3)  # a tick without keys, so that the next key counts as a new press
+            page.hold("Enter")
+            time.sleep(2)  # the game-over banner hands back to the title menu, which saves
+            page.wait_until("return Module.ztStored > %d && !Module.ztSyncing" % stores,
+                            what="the saved state written to IndexedDB")
+            fields = saved_state(page)
+            top, last, stored, computed = block(fields, NORMAL)
+            self.assertGreater(last[0], 0, "flying up the middle collects junk")
+
+            page.reload()
+            page.wait_for_game()
+            reloaded = shot(page, "web-4-reloaded")
+            self.assertEqual(block(saved_state(page), NORMAL), (top, last, stored, computed))
+
+            # The newest score stands at the head of the title's score list.
+            digits = lambda im: share(im, lambda r, g, b: r > 150 and g > 150 and b < 120, (600, 70, 632, 92))
+            self.assertEqual(digits(title), 0, "an empty table shows a lone 0 at the edge")
+            self.assertGreater(digits(reloaded), 0, "the score's digits")
+            self.assertEqual(page.errors(), [])
+
+    def test_a_progress_bar_while_the_data_downloads(self):
+        bar = "return [parseFloat(document.querySelector('#progress div').style.width) || 0," \
+              " !document.getElementById('loading').hidden]"
+        with Site(SITE) as site, Browser(site, 640, 480, download_bytes_per_second=1500000) as page:
+            shown = []
+            while not page.js("return !!(window.Module && Module.calledRun)"):
+                shown.append(page.js(bar))
+                time.sleep(0.2)
+            widths = [width for width, visible in shown if visible]
+            self.assertTrue(any(0 < width < 100 for width in widths), shown)
+            self.assertEqual(widths, sorted(widths), "the bar only grows")
+            self.assertFalse(page.js(bar)[1], "the bar goes once the game starts")
+
+    def test_a_window_resize_reaches_the_game(self):
+        # Sides up to 630 take the plain pictures, up to 1230 the "-hd" ones;
+        # the page waits for a resize to settle before it fetches any.
+        with Site(SITE) as site, Browser(site, 600, 450) as page:
+            page.wait_for_game()
+            self.assertIn("data-pictures-1.bin", downloaded(page))
+            self.assertNotIn("data-pictures-2.bin", downloaded(page), "only the resolution needed")
+            page.resize(1000, 700)
+            page.wait_until("return document.getElementById('canvas').width === 1000", what="the canvas to grow")
+            self.assertEqual(page.js("return document.getElementById('canvas').height"), 700)
+            self.assertIn("data-pictures-2.bin", downloaded(page))
+            time.sleep(1.5)  # the reload at the new resolution
+            big = shot(page, "web-5-1000x700")
+            self.assertEqual(big.size, (1000, 700))
+            self.assertGreater(share(big, title_blue, (600, 450, 800, 700)), 0.3,
+                               "the title fills the larger window")
+            self.assertNotIn("data-pictures-4.bin", downloaded(page))
+            self.assertEqual(page.errors(), [])
+
+    def test_f11_switches_the_page_to_full_screen_and_back(self):
+        canvas_and_window = ("return [!!document.fullscreenElement, canvas.width, canvas.height,"
+                             " innerWidth, innerHeight]").replace("canvas.", "document.getElementById('canvas').")
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.hold("F11")
+            page.wait_until("return !!document.fullscreenElement", what="full screen")
+            time.sleep(0.5)  # the resize settles and reaches the canvas
+            full, width, height, inner_width, inner_height = page.js(canvas_and_window)
+            self.assertEqual((width, height), (inner_width, inner_height), "the canvas fills the screen")
+            self.assertNotEqual((width, height), (640, 480))
+            page.hold("F11")
+            page.wait_until("return !document.fullscreenElement", what="the window again")
+            time.sleep(0.5)
+            self.assertEqual(page.js(canvas_and_window), [False, 640, 480, 640, 480])
+            self.assertEqual(page.errors(), [])
+
+    def test_a_hidden_tab_suspends_the_game(self):
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.hold("Enter")
+            time.sleep(2)
+            game_tab = page.driver.current_window_handle
+            page.driver.switch_to.new_window("tab")
+            time.sleep(0.5)
+            page.driver.switch_to.window(game_tab)
+            # Suspending saves; the game comes back in its pause menu.
+            page.wait_until("return Module.ztStored > 0", what="the save on suspension")
+            time.sleep(0.5)
+            paused = shot(page, "web-6-back-from-a-hidden-tab")
+            self.assertLess(len(ring_hues(paused)), 2, "the pause menu")
+            self.assertEqual(page.errors(), [])
+
+    def test_sound_starts_with_the_first_key(self):
+        audio_state = "return AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'"
+        with Site(SITE) as site, Browser(site, 640, 480, sound_needs_gesture=True) as page:
+            page.wait_for_game()
+            self.assertEqual(page.js(audio_state), "suspended", "browsers hold sound back until a gesture")
+            page.hold("Down")
+            page.wait_until(audio_state.replace("return ", "return 'running' === "), what="the sound to start")
+            self.assertEqual(page.errors(), [])
+
+    def test_a_standard_pad_plays_as_on_the_desktop(self):
+        # One pad with the browser's standard mapping, its buttons set by the test.
+        pad = """
+            window.ztPad = {id: "Test pad", index: 0, connected: true, mapping: "standard", timestamp: 1,
+                            axes: [0, 0, 0, 0],
+                            buttons: Array.from({length: 17}, () => ({pressed: false, value: 0}))};
+            navigator.getGamepads = () => [window.ztPad];
+        """
+        press = "ztPad.buttons[arguments[0]] = {pressed: arguments[1], value: arguments[1] ? 1 : 0};"
+        with Site(SITE) as site, Browser(site, 640, 480, before_page=pad) as page:
+            page.wait_for_game()
+            page.js(press, 0, True)  # A: confirm, on the wheel's Normal
+            time.sleep(0.2)
+            page.js(press, 0, False)
+            time.sleep(3)
+            self.assertGreaterEqual(len(ring_hues(shot(page, "web-9-pad"))), 5, "a game started from the pad")
+            page.js(press, 9, True)  # Start: back, which pauses the game
+            time.sleep(0.2)
+            page.js(press, 9, False)
+            time.sleep(0.5)
+            self.assertLess(len(ring_hues(page.screenshot())), 2, "the pause menu")
+            self.assertEqual(page.errors(), [])
+
+    def test_back_on_the_title_screen_shows_the_end_page(self):
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.hold("Escape")
+            page.wait_until("return !document.getElementById('ended').hidden", what="the end page")
+            shot(page, "web-7-end")
+            self.assertEqual(page.errors(), [])
+            page.js("document.getElementById('again').click()")
+            page.wait_for_game()
+            self.assertTrue(page.js("return document.getElementById('ended').hidden"))
+
+    def test_data_that_is_missing_or_damaged_is_left_out(self):
+        # (what the server does wrong, the console line it leads to, what every other line holds)
+        cases = [
+            ({"missing": ["data-sounds.bin"]}, "could not download the data pack sounds", "sounds"),
+            ({"damaged": ["data-pictures-2.bin"]}, "could not decode /zentrove/data/logo-hd.png", "could not decode"),
+        ]
+        for number, (fault, message, every_line) in enumerate(cases):
+            with self.subTest(fault=fault), Site(SITE, **fault) as site, Browser(site, 640, 480) as page:
+                page.wait_for_game()
+                title = shot(page, "web-8-bad-data-%d" % number)
+                self.assertGreater(share(title, title_blue), 0.5, "the game goes on without those files")
+                errors = page.errors()
+                self.assertTrue(any(message in e for e in errors), errors)
+                self.assertEqual([e for e in errors if every_line not in e], [])
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
+        sys.exit("usage: test_browser.py <site folder>")
+    SITE = sys.argv.pop(1)
+    unittest.main(verbosity=2)
