@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct WindowSize {
 std::string SizeName(const WindowSize& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
 }
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << SizeName(size); }
 
 // RGB rows top to bottom, as a PNG holds them.
 struct Screen {
@@ -71,7 +73,9 @@ std::string ReferencePath(const std::string& name) {
 class Screens : public ::testing::TestWithParam<WindowSize> {
 protected:
     void SetUp() override {
-        if (!window.available) GTEST_SKIP() << "no X display";
+        const char* display = getenv("DISPLAY");
+        if (!display || !*display) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(window.available) << "no OpenGL window on " << display;
         host.SetWindowSize(GetParam().width, GetParam().height);
         host.clockMs = 1000;
         glapi::UseRealGL();
