@@ -31,6 +31,9 @@
 //   commands             display-list commands per frame
 //   first_frame_ms       process start to the first frame presented
 //   loaded_ms            process start to the end of loading
+//   loaded_cpu_ms        CPU time of the main thread up to the end of loading:
+//                        the game's own start-up work, which other jobs on the
+//                        machine do not lengthen the way they do wall time
 //   peak_MiB             the process's peak resident memory (VmHWM) when the
 //                        measurement ends
 //   full_screen_ms       after the measurement, the game's own switch to full
@@ -119,6 +122,7 @@ struct Run {
     RunOptions options;
     double mark = 0;  // when the pass's events or last tick ended
     double firstFrameAt = 0, loadedAt = 0, busyAt = 0;
+    double loadedCpu = 0;  // the main thread's CPU seconds from its start to the end of loading
     bool measuring = false;
     // The full screen switch and back, once the measurement is over.
     int switchesLeft = 0;
@@ -158,6 +162,7 @@ public:
         MyApp::OnUpdate();
         if (stage == Stage::loading && loadStage == 0) {
             run.loadedAt = Seconds(CLOCK_REALTIME);
+            run.loadedCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
             stage = Stage::startGame;
         }
         if (run.switchesLeft > 0) Switch();
@@ -335,11 +340,11 @@ void EndMeasurement() {
     char line[512];
     snprintf(line, sizeof line,
              "result updates/s=%.2f frames/s=%.2f cpu_ms/frame=%.3f main_ms/frame=%.3f render_ms=%.3f "
-             "swap_ms=%.3f update_ms=%.3f commands=%.0f first_frame_ms=%.1f loaded_ms=%.1f peak_MiB=%.1f "
-             "suspends=%d",
+             "swap_ms=%.3f update_ms=%.3f commands=%.0f first_frame_ms=%.1f loaded_ms=%.1f loaded_cpu_ms=%.1f "
+             "peak_MiB=%.1f suspends=%d",
              s.updates / elapsed, s.frames / elapsed, cpu * 1000 / frames, threadCpu * 1000 / frames,
              s.renderSeconds * 1000 / frames, s.swapSeconds * 1000 / frames, s.updateSeconds * 1000 / frames,
-             s.commands / frames, SinceLaunch(run.firstFrameAt), SinceLaunch(run.loadedAt), PeakMiB(),
+             s.commands / frames, SinceLaunch(run.firstFrameAt), SinceLaunch(run.loadedAt), run.loadedCpu * 1000, PeakMiB(),
              run.suspends);
     run.measured = line;
     run.measuring = false;
