@@ -11,6 +11,7 @@
 //   build/bench/bench_frame_rate --benchmark_filter=FrameRate/1280
 //   build/bench/bench_frame_rate --seconds=5               # a shorter measurement
 //   build/bench/bench_frame_rate --run=1280x720 --seconds=5   # one run, in this process (for perf)
+//   build/bench/bench_frame_rate --benchmark_filter=Floor     # only the bare windows
 //
 // Every case runs the game in a child process of its own (this program again,
 // with --run=WxH), so each starts from nothing and its start-up and peak
@@ -31,8 +32,19 @@
 //   commands             display-list commands per frame
 //   first_frame_ms       process start to the first frame presented
 //   loaded_ms            process start to the end of loading
-//   peak_MiB             the process's peak resident memory (VmHWM)
+//   loaded_cpu_ms        CPU time of the main thread up to the end of loading:
+//                        the game's own start-up work, which other jobs on the
+//                        machine do not lengthen the way they do wall time
+//   peak_MiB             the process's peak resident memory (VmHWM) when the
+//                        measurement ends
+//   full_screen_ms       after the measurement, the game's own switch to full
+//                        screen (the desktop's size): from the request to the
+//                        first frame drawn once the new window has its pictures
+//   window_ms            the same for the switch back to the window
 //   suspends             times the game lost the focus (must be 0)
+// The Floor cases measure the least any program pays for the same window: a
+// process that opens a bare window of that size through the host's window
+// layer, clears it and swaps once (first_frame_ms, peak_MiB).
 // The Time column is the whole child run and says nothing by itself.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -49,7 +61,9 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/gxtk_graphics.h"
 #include "host/app.h"
+#include "host/glfw2.h"
 #include "host/graphics_seq.h"
 #include "host/qvglfwgame.h"
 #include "shell/globals.h"
@@ -103,7 +117,15 @@ struct Run {
     RunOptions options;
     double mark = 0;  // when the pass's events or last tick ended
     double firstFrameAt = 0, loadedAt = 0, busyAt = 0;
+    double loadedCpu = 0;  // the main thread's CPU seconds from its start to the end of loading
     bool measuring = false;
+    // The full screen switch and back, once the measurement is over.
+    int switchesLeft = 0;
+    int switchSeq = 0;  // glfwGraphicsSeq right after the switch
+    bool drawnSinceSwitch = false;
+    double switchStart = 0;
+    double switchMs[2] = {0, 0};
+    std::string measured;  // the result line, printed once the switches are done
     double measureStart = 0, cpuStart = 0, threadCpuStart = 0;
     Sums sums;
     int suspends = 0;
@@ -112,7 +134,10 @@ struct Run {
 
 double SinceLaunch(double realtime) { return (realtime - run.options.launchedAt) * 1000; }
 
-[[noreturn]] void Finish(bool measured);
+void EndMeasurement();
+[[noreturn]] void FinishSwitches();
+[[noreturn]] void GiveUp();
+[[noreturn]] void Quit(bool measured);
 
 // The busy game, with the run's clocks around its ticks.
 class BusyApp : public BusyScene {
@@ -129,7 +154,11 @@ public:
         double start = Now();
         if (PrepareTick()) run.busyAt = Now();
         MyApp::OnUpdate();
-        if (FinishTick()) run.loadedAt = Seconds(CLOCK_REALTIME);
+        if (FinishTick()) {
+            run.loadedAt = Seconds(CLOCK_REALTIME);
+            run.loadedCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        }
+        if (run.switchesLeft > 0) Switch();
         run.mark = Now();
         if (run.measuring) {
             run.sums.updates += 1;
@@ -140,7 +169,24 @@ public:
 
     int OnRender() override {
         if (run.measuring) run.sums.commands += drawLength / kCommandFloats;
+        if (run.switchSeq == glfwGraphicsSeq) run.drawnSinceSwitch = true;
         return MyApp::OnRender();
+    }
+
+    // Flips to full screen, and once the new window has drawn with all its
+    // pictures, back; a switch ends at the first tick after that.
+    void Switch() {
+        const bool started = run.switchSeq != 0;
+        if (started && (!run.drawnSinceSwitch || loadStage != 0)) return;
+        if (started) {
+            run.switchMs[2 - run.switchesLeft] = (Now() - run.switchStart) * 1000;
+            run.switchesLeft -= 1;
+            if (run.switchesLeft == 0) FinishSwitches();
+        }
+        run.switchStart = Now();
+        run.drawnSinceSwitch = false;
+        FullscreenFlip();
+        run.switchSeq = glfwGraphicsSeq;
     }
 
     int OnSuspend() override {
@@ -174,6 +220,9 @@ public:
         run.mark = Now();
     }
     bool WindowActive() override {
+        // Xvfb has no window manager to give a full-screen window the focus,
+        // and xdotool cannot: while switching, the game runs as if it had it.
+        if (run.switchesLeft > 0) return true;
         if (focusedWindow != glfwGraphicsSeq && !LoopPlatform::WindowActive()) {
             focusedWindow = glfwGraphicsSeq;
             Focus();
@@ -191,7 +240,7 @@ private:
     }
 
     static void AfterFrame(double now) {
-        if (run.busyAt > 0 && !run.measuring && now >= run.busyAt + kWarmUpSeconds) {
+        if (run.busyAt > 0 && !run.measuring && run.measured.empty() && now >= run.busyAt + kWarmUpSeconds) {
             run.measuring = true;
             run.measureStart = now;
             run.cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -199,9 +248,11 @@ private:
             run.sums = Sums();
             run.suspends = 0;
         } else if (run.measuring && now >= run.measureStart + run.options.seconds) {
-            Finish(true);
+            EndMeasurement();
         } else if (run.busyAt == 0 && now >= startedAt + kGiveUpSeconds) {
-            Finish(false);
+            GiveUp();
+        } else if (!run.measured.empty() && now >= run.measureStart + run.options.seconds + kGiveUpSeconds) {
+            FinishSwitches();  // a switch that never ends reports 0
         }
     }
 
@@ -211,23 +262,38 @@ private:
 
 BenchPlatform platform;
 
-void Finish(bool measured) {
-    if (measured) {
-        const double elapsed = Now() - run.measureStart;
-        const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - run.cpuStart;
-        const double threadCpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - run.threadCpuStart;
-        const Sums& s = run.sums;
-        const double frames = s.frames > 0 ? s.frames : 1;
-        printf("result updates/s=%.2f frames/s=%.2f cpu_ms/frame=%.3f main_ms/frame=%.3f render_ms=%.3f "
-               "swap_ms=%.3f update_ms=%.3f commands=%.0f first_frame_ms=%.1f loaded_ms=%.1f peak_MiB=%.1f "
-               "suspends=%d\n",
-               s.updates / elapsed, s.frames / elapsed, cpu * 1000 / frames, threadCpu * 1000 / frames,
-               s.renderSeconds * 1000 / frames, s.swapSeconds * 1000 / frames, s.updateSeconds * 1000 / frames,
-               s.commands / frames, SinceLaunch(run.firstFrameAt), SinceLaunch(run.loadedAt), PeakMiB(),
-               run.suspends);
-    } else {
-        printf("failed: the busy game did not start within %.0f s\n", kGiveUpSeconds);
-    }
+void EndMeasurement() {
+    const double elapsed = Now() - run.measureStart;
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - run.cpuStart;
+    const double threadCpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - run.threadCpuStart;
+    const Sums& s = run.sums;
+    const double frames = s.frames > 0 ? s.frames : 1;
+    char line[512];
+    snprintf(line, sizeof line,
+             "result updates/s=%.2f frames/s=%.2f cpu_ms/frame=%.3f main_ms/frame=%.3f render_ms=%.3f "
+             "swap_ms=%.3f update_ms=%.3f commands=%.0f first_frame_ms=%.1f loaded_ms=%.1f loaded_cpu_ms=%.1f "
+             "peak_MiB=%.1f suspends=%d",
+             s.updates / elapsed, s.frames / elapsed, cpu * 1000 / frames, threadCpu * 1000 / frames,
+             s.renderSeconds * 1000 / frames, s.swapSeconds * 1000 / frames, s.updateSeconds * 1000 / frames,
+             s.commands / frames, SinceLaunch(run.firstFrameAt), SinceLaunch(run.loadedAt), run.loadedCpu * 1000, PeakMiB(),
+             run.suspends);
+    run.measured = line;
+    run.measuring = false;
+    run.switchesLeft = 2;  // the peak is taken: the full screen's pictures do not count
+}
+
+void GiveUp() {
+    printf("failed: the busy game did not start within %.0f s\n", kGiveUpSeconds);
+    Quit(false);
+}
+
+void FinishSwitches() {
+    printf("%s full_screen_ms=%.1f window_ms=%.1f\n", run.measured.c_str(), run.switchMs[0], run.switchMs[1]);
+    Quit(true);
+}
+
+void Quit(bool measured) {
+    fflush(stdout);
     std::error_code ignored;
     std::filesystem::remove_all(run.folder, ignored);
     QuitProcess(measured ? 0 : 1);
@@ -250,6 +316,21 @@ int RunGame(const RunOptions& options, char* program) {
     });
 }
 
+// ---- the floor: a bare window, cleared and swapped once -------------------
+
+int RunFloor(const RunOptions& options) {
+    if (!glfw2::Init()) return 1;
+    if (!glfw2::OpenWindow(options.width, options.height, 8, 8, 8, 0, 0, 0, glfw2::kWindow)) return 1;
+    gxtkGraphics device;
+    device.Cls(0, 0, 0);
+    glfw2::SwapBuffers();
+    const double firstFrameAt = Seconds(CLOCK_REALTIME);
+    printf("result first_frame_ms=%.1f peak_MiB=%.1f\n", (firstFrameAt - options.launchedAt) * 1000, PeakMiB());
+    fflush(stdout);
+    glfw2::Terminate();
+    return 0;
+}
+
 // ---- the parent: one benchmark case per child ------------------------------
 
 std::map<std::string, double> ParseResult(const std::string& line) {
@@ -265,12 +346,12 @@ std::map<std::string, double> ParseResult(const std::string& line) {
 
 double childSeconds = kDefaultSeconds;
 
-// Runs this program with --run=WxH; returns its output.
-std::string RunChild(int width, int height) {
+// Runs this program with --run=WxH (or --floor=WxH); returns its output.
+std::string RunChild(const std::string& mode, int width, int height) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe");
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    std::string size = "--run=" + std::to_string(width) + "x" + std::to_string(height);
+    std::string size = mode + std::to_string(width) + "x" + std::to_string(height);
     std::string launched = "--launched-ns=" + std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec);
     std::string seconds = "--seconds=" + std::to_string(childSeconds);
     std::vector<char*> argv = {self.data(), size.data(), seconds.data(), launched.data(), nullptr};
@@ -293,14 +374,15 @@ std::string RunChild(int width, int height) {
     return text;
 }
 
-void BM_FrameRate(benchmark::State& state) {
+// One child run of `mode` at the case's size; its result line becomes the counters.
+void RunCase(benchmark::State& state, const std::string& mode) {
     const char* display = getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no X display: run under xvfb-run -s \"-screen 0 1920x1080x24\"");
         return;
     }
     std::string output;
-    for (auto _ : state) output = RunChild(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) output = RunChild(mode, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     size_t at = output.find("result ");
     if (at == std::string::npos) {
         state.SkipWithError(("the game run failed: " + output).c_str());
@@ -309,13 +391,14 @@ void BM_FrameRate(benchmark::State& state) {
     for (const auto& [name, value] : ParseResult(output.substr(at, output.find('\n', at) - at)))
         state.counters[name] = value;
 }
-BENCHMARK(BM_FrameRate)
-    ->Args({640, 480})
-    ->Args({1280, 720})
-    ->Args({1920, 1080})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+void BM_FrameRate(benchmark::State& state) { RunCase(state, "--run="); }
+void BM_Floor(benchmark::State& state) { RunCase(state, "--floor="); }
+
+void AtTheThreeSizes(benchmark::internal::Benchmark* bench) {
+    bench->Args({640, 480})->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->UseRealTime();
+}
+BENCHMARK(BM_Floor)->Apply(AtTheThreeSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRate)->Apply(AtTheThreeSizes)->Unit(benchmark::kSecond);
 
 bool ReadFlag(std::string_view arg, std::string_view name, std::string_view* value) {
     if (arg.substr(0, name.size()) != name) return false;
@@ -327,10 +410,12 @@ bool ReadFlag(std::string_view arg, std::string_view name, std::string_view* val
 
 int main(int argc, char** argv) {
     RunOptions options;
-    bool child = false;
+    bool child = false, floor = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view value;
-        if (ReadFlag(argv[i], "--run=", &value)) {
+        const bool floorFlag = ReadFlag(argv[i], "--floor=", &value);
+        if (floorFlag || ReadFlag(argv[i], "--run=", &value)) {
+            floor = floorFlag;
             child = sscanf(std::string(value).c_str(), "%dx%d", &options.width, &options.height) == 2;
         } else if (ReadFlag(argv[i], "--seconds=", &value)) {
             options.seconds = atof(std::string(value).c_str());
@@ -338,6 +423,7 @@ int main(int argc, char** argv) {
             options.launchedAt = atof(std::string(value).c_str()) * 1e-9;
         }
     }
+    if (child && floor) return RunFloor(options);
     if (child) return RunGame(options, argv[0]);
     childSeconds = options.seconds;
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/gl_api.h"
+#include "host/graphics_seq.h"
 #include "host/image_decode.h"
 #include "host/qvgame.h"
 
@@ -72,6 +73,9 @@ void gxtkGraphics::EndRender() {
 BatchVertex* gxtkGraphics::Begin(int kind, int n, gxtkSurface* surface) {
     if (kind != batchKind || surface != batchSurface || batchCount + n > kMaxVertices) {
         if (batchCount > 0) Flush();
+        // The vertices carry texture coordinates scaled to the texture's size:
+        // a surface without a texture in this context gets it before them.
+        if (surface && surface->textureSeq != glfwGraphicsSeq) surface->Bind();
         batchKind = kind;
         batchSurface = surface;
     }
@@ -306,10 +310,12 @@ std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurface(const String& path) {
 
 bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
     if (!QvGame::_game) return false;
+    std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(path);
+    if (!file) return false;
     int w = 0, h = 0, depth = 0;
-    unsigned char* pixels = QvGame::_game->LoadImageData(path, &w, &h, &depth);
+    unsigned char* pixels = DecodeImageBytes(file->data(), file->size(), &w, &h, &depth);
     if (!pixels) return false;
-    surface->SetData(pixels, w, h, depth);
+    surface->SetPicture(std::move(*file), pixels, w, h, depth);
     return true;
 }
 
@@ -321,6 +327,9 @@ std::unique_ptr<gxtkSurface> gxtkGraphics::CreateSurface(int w, int h) {
     surface->height = h;
     surface->depth = 4;
     surface->format = GL_RGBA;
-    surface->Bind();
+    surface->ScaleToOwnSize();
+    // No texture yet: its content is undefined until written or drawn, and
+    // drivers that zero new textures (llvmpipe) would make every never-used
+    // surface cost its whole size. The first Bind makes it.
     return surface;
 }

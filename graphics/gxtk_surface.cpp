@@ -5,6 +5,7 @@
 #include "graphics/gl_api.h"
 #include "graphics/gxtk_graphics.h"
 #include "host/graphics_seq.h"
+#include "host/image_decode.h"
 
 using glapi::gl;
 
@@ -18,13 +19,24 @@ uint32_t FormatForDepth(int depth) {
     }
 }
 
+namespace {
+
+// value * alpha / 255, rounded down, without a division: exact for every
+// product of two bytes.
+inline unsigned char MultiplyByAlpha(unsigned value, unsigned alpha) {
+    const unsigned product = value * alpha;
+    return static_cast<unsigned char>((product + 1 + (product >> 8)) >> 8);
+}
+
+}  // namespace
+
 void PremultiplyPixels(unsigned char* pixels, int width, int height, int depth) {
     if (depth != 2 && depth != 4) return;
     size_t count = static_cast<size_t>(width) * height;
     for (size_t i = 0; i < count; ++i) {
         unsigned char* p = pixels + i * depth;
         unsigned alpha = p[depth - 1];
-        for (int c = 0; c < depth - 1; ++c) p[c] = static_cast<unsigned char>(p[c] * alpha / 255);
+        for (int c = 0; c < depth - 1; ++c) p[c] = MultiplyByAlpha(p[c], alpha);
     }
 }
 
@@ -49,6 +61,7 @@ void gxtkSurface::Discard() {
     }
     free(pixels);
     pixels = nullptr;
+    file = std::vector<unsigned char>();
 }
 
 void gxtkSurface::SetData(unsigned char* newPixels, int newWidth, int newHeight, int newDepth) {
@@ -59,6 +72,36 @@ void gxtkSurface::SetData(unsigned char* newPixels, int newWidth, int newHeight,
     depth = newDepth;
     format = FormatForDepth(newDepth);
     PremultiplyPixels(pixels, width, height, depth);
+    file = std::vector<unsigned char>();
+    ScaleToOwnSize();
+}
+
+void gxtkSurface::ScaleToOwnSize() {
+    uScale = width > 0 ? 1.0f / static_cast<float>(width) : 0;
+    vScale = height > 0 ? 1.0f / static_cast<float>(height) : 0;
+}
+
+void gxtkSurface::SetPicture(std::vector<unsigned char> newFile, unsigned char* newPixels, int newWidth,
+                             int newHeight, int newDepth) {
+    SetData(newPixels, newWidth, newHeight, newDepth);
+    file = std::move(newFile);
+    file.shrink_to_fit();  // read in blocks, it may have room to spare
+}
+
+// The pixel copy again, decoded from the kept file bytes.
+bool gxtkSurface::RestorePixels() {
+    if (pixels) return true;
+    if (file.empty()) return false;
+    int w = 0, h = 0, d = 0;
+    unsigned char* decoded = DecodeImageBytes(file.data(), file.size(), &w, &h, &d);
+    if (!decoded) return false;
+    if (w != width || h != height || d != depth) {  // cannot happen to bytes that decoded once
+        free(decoded);
+        return false;
+    }
+    PremultiplyPixels(decoded, w, h, d);
+    pixels = decoded;
+    return true;
 }
 
 void gxtkSurface::Bind() {
@@ -89,9 +132,14 @@ void gxtkSurface::MakeTexture() {
     }
     uScale = 1.0f / static_cast<float>(textureWidth);
     vScale = 1.0f / static_cast<float>(textureHeight);
-    if (pixels) {
+    if (RestorePixels()) {
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    }
+    if (!file.empty()) {
+        // The texture has the pixels now; the file's bytes make them again.
+        free(pixels);
+        pixels = nullptr;
     }
 }
 
@@ -99,6 +147,9 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, std::span<const int> sr
     if (format != GL_RGBA) return;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || w > width - x || h > height - y || pitch < 0) return;
     if (static_cast<long long>(h - 1) * pitch + w > static_cast<long long>(src.size())) return;
+    // Written pixels are no longer the file's: the surface keeps its own copy from now on.
+    RestorePixels();
+    file = std::vector<unsigned char>();
     if (!pixels) {
         pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, 4));
         if (!pixels) return;

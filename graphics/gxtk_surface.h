@@ -1,13 +1,15 @@
-// A picture held for the graphics device: its pixels in memory, premultiplied
-// by alpha, and an OpenGL texture made from them. The pixel copy stays for the
-// surface's whole life, so the texture can be made again whenever the host
-// opens a new window (a new OpenGL context): `glfwGraphicsSeq` tells which
-// context a texture belongs to.
+// A picture held for the graphics device: an OpenGL texture, and what it takes
+// to make the texture again whenever the host opens a new window (a new
+// OpenGL context; `glfwGraphicsSeq` tells which context a texture belongs to).
+// A picture loaded from a file keeps the file's bytes, a few percent of its
+// pixels: the decoded pixel copy goes as soon as the texture has them, and
+// comes back from those bytes for the next texture -- even when the file
+// itself has gone by then. Any other surface keeps its pixel copy.
 //
 //   std::unique_ptr<gxtkSurface> s = device->LoadSurface(u"tarvik://data/ship.png");  // or null
 //   s->Width();  s->Height();
 //   s->Bind();     // current texture; made first if this context has none yet
-//   s->Discard();  // texture and pixel copy go (also done on destruction)
+//   s->Discard();  // texture, pixel copy and file bytes go (also done on destruction)
 //
 // Surfaces are made by gxtkGraphics (LoadSurface, CreateSurface); images
 // (graphics/image.h) cut them into frames. Nothing is bound while no context
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class gxtkSurface {
 public:
@@ -35,13 +38,20 @@ public:
     // Takes ownership of a malloc'd buffer of width x height x depth bytes
     // (rows top to bottom) and premultiplies it in place.
     void SetData(unsigned char* newPixels, int newWidth, int newHeight, int newDepth);
+    // SetData with the pixels decoded from `file`, the picture file's bytes,
+    // which the surface keeps in place of its pixel copy once it has a texture.
+    void SetPicture(std::vector<unsigned char> file, unsigned char* newPixels, int newWidth, int newHeight,
+                    int newDepth);
     // RGBA surfaces only: writes ints A<<24|R<<16|G<<8|B (row i at src[i * pitch])
     // into the rectangle at (x, y), premultiplied. A rectangle reaching outside
     // the surface, or a source too short for it, writes nothing.
     void SetSubData(int x, int y, int w, int h, std::span<const int> src, int pitch);
     void Bind();
+    // Texture coordinates for a texture of the surface's own size, until one
+    // is made (a refused size then makes them smaller).
+    void ScaleToOwnSize();
 
-    unsigned char* pixels = nullptr;  // premultiplied, rows of width * depth bytes; malloc'd
+    unsigned char* pixels = nullptr;  // premultiplied, rows of width * depth bytes; malloc'd; may be null
     int32_t width = 0;
     int32_t height = 0;
     int32_t depth = 0;  // bytes per pixel, 1 to 4
@@ -50,8 +60,10 @@ public:
     uint32_t texture = 0;  // OpenGL texture name
     float uScale = 0;  // 1 / texture width (the texture may be larger than the picture)
     float vScale = 0;
+    std::vector<unsigned char> file;  // the picture file's bytes; empty when the pixels are the surface's own
 
 private:
+    bool RestorePixels();
     void MakeTexture();
     void UploadRect(int x, int y, int w, int h);
 };

@@ -2,8 +2,10 @@
 
 #include <stb/stb_image.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,10 +18,8 @@ uint32_t ReadBigEndian32(const unsigned char* bytes) {
 // Only PNG files are decoded: the game's pictures are all PNGs, and the other
 // decoders of the packaged stb_image have memory faults that a damaged file
 // reaches (a JPEG Huffman table of more than 256 codes writes past its table).
-bool HasPngSignature(FILE* file) {
-    unsigned char signature[8];
-    return fread(signature, 1, sizeof signature, file) == sizeof signature &&
-           memcmp(signature, kPngSignature, sizeof signature) == 0;
+bool HasPngSignature(const unsigned char* bytes, size_t size) {
+    return size >= sizeof kPngSignature && memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0;
 }
 
 // A PNG names the length of each of its chunks, and stb_image sizes its
@@ -27,43 +27,52 @@ bool HasPngSignature(FILE* file) {
 // damaged bytes could make it ask for gigabytes. So every chunk up to IEND
 // must fit in the file (stb_image cannot decode a PNG without IEND anyway),
 // and data chunks must not be empty.
-// `chunk` is where the first one starts.
-bool PngChunksFitFile(FILE* file, long chunk) {
-    if (fseek(file, 0, SEEK_END) != 0) return false;
-    const long end = ftell(file);
-    while (end - chunk >= 12) {  // length, type, data, CRC
-        unsigned char header[8];
-        if (fseek(file, chunk, SEEK_SET) != 0 || fread(header, 1, sizeof header, file) != sizeof header) return false;
+bool PngChunksFitFile(const unsigned char* bytes, size_t size) {
+    size_t chunk = sizeof kPngSignature;
+    while (size - chunk >= 12) {  // length, type, data, CRC
+        const unsigned char* header = bytes + chunk;
         const uint32_t length = ReadBigEndian32(header);
-        if (length > static_cast<unsigned long>(end - chunk - 12)) return false;
+        if (length > size - chunk - 12) return false;
         if (memcmp(header + 4, "IEND", 4) == 0) return true;
         // An empty first data chunk has stb_image copy into a buffer it has
         // not made yet; no encoder writes empty data chunks.
         if (length == 0 && memcmp(header + 4, "IDAT", 4) == 0) return false;
-        chunk += 12 + static_cast<long>(length);
+        chunk += 12 + static_cast<size_t>(length);
     }
     return false;
 }
 
-bool IsDecodablePng(FILE* file, long start) {
-    bool usable = HasPngSignature(file) && PngChunksFitFile(file, start + 8);
-    return fseek(file, start, SEEK_SET) == 0 && usable;
+// The rest of the file from its current position; empty when it cannot be read.
+std::vector<unsigned char> ReadRest(FILE* file) {
+    std::vector<unsigned char> bytes;
+    const long start = ftell(file);
+    if (start < 0 || fseek(file, 0, SEEK_END) != 0) return bytes;
+    const long end = ftell(file);
+    if (end < start || fseek(file, start, SEEK_SET) != 0) return bytes;
+    bytes.resize(static_cast<size_t>(end - start));
+    if (fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+    return bytes;
 }
 
 }  // namespace
 
-unsigned char* DecodeImageFile(FILE* file, int* width, int* height, int* depth) {
-    long start = ftell(file);
-    if (start < 0 || !IsDecodablePng(file, start)) return nullptr;
+unsigned char* DecodeImageBytes(const unsigned char* bytes, size_t size, int* width, int* height, int* depth) {
+    if (!HasPngSignature(bytes, size) || !PngChunksFitFile(bytes, size)) return nullptr;
+    if (size > static_cast<size_t>(INT_MAX)) return nullptr;
+    const int length = static_cast<int>(size);
     int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_file(file, &w, &h, &n)) return nullptr;
+    if (!stbi_info_from_memory(bytes, length, &w, &h, &n)) return nullptr;
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return nullptr;
     if (static_cast<long long>(w) * h > kMaxImagePixels) return nullptr;
-    fseek(file, start, SEEK_SET);
-    unsigned char* pixels = stbi_load_from_file(file, &w, &h, &n, 0);
+    unsigned char* pixels = stbi_load_from_memory(bytes, length, &w, &h, &n, 0);
     if (!pixels) return nullptr;
     *width = w;
     *height = h;
     *depth = n;
     return pixels;
+}
+
+unsigned char* DecodeImageFile(FILE* file, int* width, int* height, int* depth) {
+    const std::vector<unsigned char> bytes = ReadRest(file);
+    return DecodeImageBytes(bytes.data(), bytes.size(), width, height, depth);
 }

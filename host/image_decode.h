@@ -5,6 +5,10 @@
 //   int w, h, depth;
 //   unsigned char* pixels = DecodeImageFile(file, &w, &h, &depth);  // or null
 //   ...; free(pixels);
+//   pixels = DecodeImageBytes(bytes, size, &w, &h, &depth);     // a file read into memory
+//
+// Both functions only read their input and may run on any thread at once
+// (stb_image keeps no state between calls when its global flags are unset).
 //
 // Depth is the file's own channel count (1 grey, 2 grey+alpha, 3 RGB, 4 RGBA).
 // Pictures larger than kMaxImageSide on a side, or kMaxImagePixels in all,
@@ -13,9 +17,12 @@
 // whose chunks claim more bytes than the file holds is refused unread.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr long long kMaxImagePixels = 16384LL * 4096;
 
+// Decodes from the file's current position to its end.
 unsigned char* DecodeImageFile(FILE* file, int* width, int* height, int* depth);
+unsigned char* DecodeImageBytes(const unsigned char* bytes, size_t size, int* width, int* height, int* depth);

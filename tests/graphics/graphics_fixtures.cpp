@@ -109,8 +109,13 @@ std::vector<GlCall> RecordedGraphics::Draws() const {
 
 RealWindow::RealWindow(int width, int height) : width(width), height(height) {
     const char* display = getenv("DISPLAY");
-    if (!display || !*display || !glfw2::Init()) return;
-    Reopen();
+    if (!display || !*display) return;
+    // A busy X server now and then refuses a connection or a window for a
+    // moment (right after the last test's process has closed its own).
+    for (int attempt = 0; attempt < 3 && !available; ++attempt) {
+        if (attempt > 0) glfw2::Sleep(0.3);
+        if (glfw2::Init()) Reopen();
+    }
 }
 
 void RealWindow::Reopen() {

@@ -84,11 +84,13 @@ TEST_F(BadPictures, LoadAsNullWithoutAskingForTheClaimedMemory) {
 }
 
 TEST_F(BadPictures, TheSurfaceIsLeftAsItWasWhenDecodingFails) {
-    auto surface = g.device->LoadSurface(u"tarvik://data/good.png");
-    ASSERT_TRUE(surface);
+    auto surface = std::make_unique<gxtkSurface>();
+    ASSERT_TRUE(g.device->LoadSurface__UNSAFE__(surface.get(), u"tarvik://data/good.png"));
     unsigned char* pixels = surface->pixels;
+    const std::vector<unsigned char> file = surface->file;
     EXPECT_FALSE(g.device->LoadSurface__UNSAFE__(surface.get(), u"tarvik://data/truncated.png"));
     EXPECT_EQ(surface->pixels, pixels);
+    EXPECT_EQ(surface->file, file);
     EXPECT_EQ(surface->width, 16);
 }
 

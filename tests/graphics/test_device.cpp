@@ -16,7 +16,12 @@ protected:
         device.BeginRender();
         g.recorder.Clear();
     }
-    std::shared_ptr<gxtkSurface> MakeSurface(int w = 64, int h = 64) { return device.CreateSurface(w, h); }
+    // A surface with its texture made.
+    std::shared_ptr<gxtkSurface> MakeSurface(int w = 64, int h = 64) {
+        std::shared_ptr<gxtkSurface> surface = device.CreateSurface(w, h);
+        if (surface) surface->Bind();
+        return surface;
+    }
 
     RecordedGraphics g;
     gxtkGraphics& device = *g.device;

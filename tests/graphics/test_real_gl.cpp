@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "host/graphics_seq.h"
@@ -150,7 +152,7 @@ TEST_F(RealGl, EveryImageStillDrawsAfterTheWindowIsReopened) {
     g.pictures.WritePng("red.png", 8, 8, 4, std::vector<uint8_t>(8 * 8 * 4, 0));
     std::vector<uint8_t> red;
     for (int i = 0; i < 64; ++i) red.insert(red.end(), {255, 0, 0, 255});
-    g.pictures.WritePng("red.png", 8, 8, 4, red);
+    const std::string redFile = g.pictures.WritePng("red.png", 8, 8, 4, red);
     auto loaded = graphics::LoadImage(u"red.png", 1, 0);
     auto blank = graphics::CreateImage(8, 8, 1, 0);
     ASSERT_TRUE(loaded && blank);
@@ -164,7 +166,10 @@ TEST_F(RealGl, EveryImageStillDrawsAfterTheWindowIsReopened) {
         g.EndFrame();
         EXPECT_EQ(At(5, 5), (Rgb{255, 0, 0})) << "pass " << pass;
         EXPECT_EQ(At(45, 10), (Rgb{255, 0, 0})) << "pass " << pass;
-        if (pass == 0) window.Reopen();
+        if (pass == 0) {
+            std::remove(redFile.c_str());  // the picture must come back without its file
+            window.Reopen();
+        }
     }
     EXPECT_EQ(loaded->surface->textureSeq, firstContext + 1);
 }

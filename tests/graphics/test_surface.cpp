@@ -2,6 +2,8 @@
 // power-of-two retry, and textures made again after a context change.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,11 @@ class Premultiply : public SurfaceTest, public ::testing::WithParamInterface<Pre
 TEST_P(Premultiply, DependsOnTheFilesChannels) {
     const PremultiplyCase& c = GetParam();
     g.pictures.WritePng("p.png", 1, 1, c.channels, c.in);
-    auto surface = Load("p.png");
-    ASSERT_TRUE(surface);
-    EXPECT_EQ(surface->depth, c.channels);
-    EXPECT_EQ(surface->format, c.format);
-    EXPECT_EQ(Bytes(*surface), c.out);
+    gxtkSurface surface;  // decoded, not yet uploaded: the pixel copy is still there
+    ASSERT_TRUE(g.device->LoadSurface__UNSAFE__(&surface, u"tarvik://data/p.png"));
+    EXPECT_EQ(surface.depth, c.channels);
+    EXPECT_EQ(surface.format, c.format);
+    EXPECT_EQ(Bytes(surface), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Premultiply,
@@ -48,6 +50,41 @@ INSTANTIATE_TEST_SUITE_P(Depths, Premultiply,
                                            PremultiplyCase{3, {200, 100, 50}, {200, 100, 50}, GL_RGB},
                                            PremultiplyCase{1, {77}, {77}, GL_LUMINANCE}),
                          [](const auto& info) { return "Channels" + std::to_string(info.param.channels); });
+
+TEST(PremultiplyPixels, EveryColourAndAlphaRoundsDownAsAnIntegerDivision) {
+    std::vector<uint8_t> pixels;
+    for (int alpha = 0; alpha < 256; ++alpha)
+        for (int value = 0; value < 256; ++value) pixels.insert(pixels.end(), {uint8_t(value), uint8_t(alpha)});
+    PremultiplyPixels(pixels.data(), 256, 256, 2);
+    for (int alpha = 0, i = 0; alpha < 256; ++alpha)
+        for (int value = 0; value < 256; ++value, i += 2) ASSERT_EQ(pixels[i], value * alpha / 255) << value << " x " << alpha;
+}
+
+TEST_F(SurfaceTest, AnUploadedPictureKeepsOnlyItsFileAndDecodesItForTheNextContextAlsoWhenTheFileHasGone) {
+    std::vector<uint8_t> glass;
+    for (int i = 0; i < 6; ++i) glass.insert(glass.end(), {200, 100, 50, 128});
+    const std::string path = g.pictures.WritePng("glass.png", 3, 2, 4, glass);
+    auto surface = Load("glass.png");
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->pixels, nullptr) << "the texture has them";
+    EXPECT_EQ(surface->file, g.pictures.ReadBytes("glass.png"));
+    std::remove(path.c_str());
+
+    glfwGraphicsSeq = 2;
+    g.recorder.Clear();
+    surface->Bind();
+    ASSERT_EQ(g.recorder.Count(GlFn::TexSubImage2D), 1) << "decoded again from the kept bytes";
+    EXPECT_EQ(g.recorder.Of(GlFn::TexSubImage2D)[0].args[4], 3);
+    EXPECT_EQ(surface->pixels, nullptr);
+
+    // Written pixels are the surface's own: it keeps them, and needs the file no more.
+    const int white = -1;
+    g.device->WritePixels2(surface.get(), std::span<const int>(&white, 1), 0, 0, 1, 1, 0, 1);
+    ASSERT_NE(surface->pixels, nullptr);
+    EXPECT_TRUE(surface->file.empty());
+    EXPECT_EQ(Bytes(*surface), (std::vector<uint8_t>{255, 255, 255, 255, 100, 50, 25, 128, 100, 50, 25, 128,
+                                                     100, 50, 25, 128, 100, 50, 25, 128, 100, 50, 25, 128}));
+}
 
 TEST_F(SurfaceTest, LoadingMakesTheTextureAtOnceWithNearestFilteringAndThePixels) {
     g.pictures.WritePng("a.png", 3, 2, 4, std::vector<uint8_t>(3 * 2 * 4, 255));
@@ -104,12 +141,14 @@ TEST_F(SurfaceTest, NothingIsBoundBeforeTheFirstWindowAndTheFirstDrawAfterMakesT
 
     glfwGraphicsSeq = 1;
     g.device->BeginRender();
-    g.device->DrawSurface(surface.get(), 0, 0);
     g.recorder.Clear();
+    g.device->DrawSurface(surface.get(), 0, 0);
     g.device->EndRender();
     EXPECT_EQ(g.recorder.Count(GlFn::GenTextures), 1);
     EXPECT_EQ(g.recorder.Count(GlFn::TexSubImage2D), 1);
     EXPECT_EQ(surface->textureSeq, 1);
+    ASSERT_EQ(g.Draws().size(), 1u);
+    EXPECT_EQ(g.recorder.VerticesOf(g.Draws()[0])[2].u, 1.0f) << "the first draw already knows the texture's size";
 }
 
 TEST_F(SurfaceTest, ANewContextGetsNewTexturesFromThePixelCopyAndStaleOnesAreNotDeleted) {
@@ -136,6 +175,7 @@ TEST_F(SurfaceTest, ANewContextGetsNewTexturesFromThePixelCopyAndStaleOnesAreNot
 
 TEST_F(SurfaceTest, DiscardDeletesATextureOfTheCurrentContext) {
     auto surface = g.device->CreateSurface(4, 4);
+    surface->Bind();
     const GLuint texture = surface->texture;
     g.recorder.Clear();
     surface.reset();
@@ -143,20 +183,34 @@ TEST_F(SurfaceTest, DiscardDeletesATextureOfTheCurrentContext) {
     EXPECT_EQ(g.recorder.Of(GlFn::DeleteTextures)[0].args[1], texture);
 }
 
-TEST_F(SurfaceTest, CreatedSurfacesAreRgbaTexturesWithoutPixels) {
+TEST_F(SurfaceTest, CreatedSurfacesAreRgbaWithoutPixelsAndGetTheirTextureAtTheFirstBind) {
     auto surface = g.device->CreateSurface(30, 20);
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->depth, 4);
     EXPECT_EQ(surface->format, static_cast<GLenum>(GL_RGBA));
     EXPECT_EQ(surface->pixels, nullptr);
+    EXPECT_EQ(g.recorder.Count(GlFn::TexImage2D), 0) << "a surface never used costs no texture";
+    surface->Bind();
     EXPECT_EQ(g.recorder.Count(GlFn::TexImage2D), 1);
     EXPECT_EQ(g.recorder.Count(GlFn::TexSubImage2D), 0);
+    EXPECT_EQ(surface->textureSeq, 1);
     for (auto [w, h] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{100000, 1}})
         EXPECT_FALSE(g.device->CreateSurface(w, h)) << w << "x" << h;
 }
 
+TEST_F(SurfaceTest, PixelsWrittenBeforeTheFirstBindGoUpWithTheTexture) {
+    auto surface = g.device->CreateSurface(2, 1);
+    const int argb[2] = {static_cast<int>(0x80C86432u), static_cast<int>(0xFF0000FFu)};
+    g.device->WritePixels2(surface.get(), argb, 0, 0, 2, 1, 0, 2);
+    EXPECT_TRUE(g.recorder.calls.empty()) << "no texture to write to yet";
+    surface->Bind();
+    EXPECT_EQ(g.recorder.Count(GlFn::TexSubImage2D), 1);
+    EXPECT_EQ(Bytes(*surface), (std::vector<uint8_t>{100, 50, 25, 128, 0, 0, 255, 255}));
+}
+
 TEST_F(SurfaceTest, WritePixelsPremultipliesIntoThePixelCopyAndUploadsTheRectangle) {
     auto surface = g.device->CreateSurface(4, 3);
+    surface->Bind();
     const int argb[4] = {static_cast<int>(0x80C86432u), static_cast<int>(0xFF0000FFu), 0, 0};
     g.recorder.Clear();
     g.device->WritePixels2(surface.get(), argb, 1, 1, 2, 1, 0, 2);
@@ -186,9 +240,10 @@ TEST_F(SurfaceTest, WritePixelsOutsideTheSurfaceOrPastTheSourceWritesNothing) {
     EXPECT_TRUE(g.recorder.calls.empty());
 
     g.pictures.WritePng("rgb.png", 1, 1, 3, {1, 2, 3});
-    auto rgb = g.device->LoadSurface(u"tarvik://data/rgb.png");
-    g.device->WritePixels2(rgb.get(), source, 0, 0, 1, 1, 0, 1);
-    EXPECT_EQ(rgb->pixels[0], 1) << "only RGBA surfaces take pixels";
+    gxtkSurface rgb;
+    ASSERT_TRUE(g.device->LoadSurface__UNSAFE__(&rgb, u"tarvik://data/rgb.png"));
+    g.device->WritePixels2(&rgb, source, 0, 0, 1, 1, 0, 1);
+    EXPECT_EQ(rgb.pixels[0], 1) << "only RGBA surfaces take pixels";
 }
 
 }  // namespace
