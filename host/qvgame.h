@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/qv.h"
@@ -112,6 +113,11 @@ protected:
     int32_t updateRate = 0;
     bool started = false;
     bool suspended = false;
+
+private:
+    void ReportSaveFailure(const std::string& path, int error);
+
+    bool saveFailureReported = false;
 };
 
 // Where the persisted state lives: the process's current directory.
