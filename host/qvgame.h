@@ -72,6 +72,8 @@ public:
     virtual int GetDeviceWidth();
     virtual int GetDeviceHeight();
     virtual void SetDeviceWindow(int width, int height, int flags);
+    // Whether the window open now is full screen (the base host has none).
+    virtual bool IsWindowFullscreen() { return false; }
     virtual std::vector<QvDisplayMode> GetDisplayModes();
     virtual std::optional<QvDisplayMode> GetDesktopMode();
     virtual void SetSwapInterval(int interval);
