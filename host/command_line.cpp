@@ -35,7 +35,11 @@ CommandLine Finish(CommandLine line, CommandLine::Action action, std::string out
     return line;
 }
 
-CommandLine UsageError(CommandLine line, const std::string& problem) {
+// The problem quotes what was typed; control characters in it would break
+// the one line or steer the terminal, so they show as '?'.
+CommandLine UsageError(CommandLine line, std::string problem) {
+    for (char& c : problem)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     line.action = CommandLine::Action::usageError;
     line.exitStatus = 2;
     line.errorOutput = "zentrove: " + problem + "\nTry 'zentrove --help'.\n";

@@ -25,7 +25,7 @@
 
 // The window the host asks for.
 struct WindowRequest {
-    int width, height;                          // screen coordinates
+    int width, height;                            // screen coordinates
     int red, green, blue, alpha, depth, stencil;  // bits
     bool fullscreen;
 };

@@ -95,6 +95,9 @@ TEST(CommandLine, HelpVersionAndMistakesStopBeforeAnythingStarts) {
         {{"--record="}, Action::usageError, Refusal("option '--record' requires a file name")},
         {{"--replay", ""}, Action::usageError, Refusal("option '--replay' requires a file name")},
         {{"level2"}, Action::usageError, Refusal("unexpected argument 'level2'")},
+        {{"--bad\nname"}, Action::usageError, Refusal("unrecognized option '--bad?name'")},  // one line
+        {{"\x1b]0;title\a"}, Action::usageError, Refusal("unexpected argument '?]0;title?'")},
+        {{"-\x01"}, Action::usageError, Refusal("invalid option -- '?'")},
         {{"--", "--help"}, Action::usageError, Refusal("unexpected argument '--help'")},
         {{"--record", "a", "--replay", "b"}, Action::usageError,
          Refusal("options '--record' and '--replay' cannot be used together")},
