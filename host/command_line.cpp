@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #ifndef ZT_VERSION
