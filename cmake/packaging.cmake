@@ -6,9 +6,9 @@
 # The game reads its pictures and sounds from data/ beside its own executable,
 # which it finds through /proc/self/exe. So the real binary and data/ are
 # installed together into a private folder, <libdir>/zentrove, and the command
-# on the PATH, <bindir>/zentrove, is a relative symbolic link to that binary:
-# the kernel resolves the link, so the game still finds its folder, and the
-# current directory, where the game keeps its state file, stays the caller's.
+# on the PATH, <bindir>/zentrove, is a small launcher (packaging/zentrove.in)
+# that runs that binary in the player's XDG state directory, where the game
+# then keeps its state file. build/zentrove itself keeps the caller's directory.
 # Only the game is installed; tests, probes and benchmarks have no install rules.
 # The desktop entry, the AppStream metainfo and the icons live in packaging/
 # (the icons are rendered from data/ by tools/gen_icon.py and committed).
@@ -23,19 +23,22 @@ install(TARGETS zentrove RUNTIME DESTINATION ${ZT_PRIVATE_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${ZT_PRIVATE_DIR}/data
   FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "*.ogg")
 
-# The launcher link is made in the build tree and installed as a link. It is
-# relative, so the installed tree works under any prefix, DESTDIR or package
-# root; only an absolute libdir needs an absolute target.
+# The launcher is a script made from packaging/zentrove.in in the build tree.
+# It finds the game by a path relative to itself, so the installed tree works
+# under any prefix, DESTDIR or package root; only an absolute libdir needs an
+# absolute path.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
-  set(zt_launcher_target ${CMAKE_INSTALL_FULL_LIBDIR}/zentrove/zentrove)
+  set(ZT_GAME_FROM_LAUNCHER ${CMAKE_INSTALL_FULL_LIBDIR}/zentrove/zentrove)
 elseif(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}")
-  set(zt_launcher_target ${CMAKE_INSTALL_PREFIX}/${ZT_PRIVATE_DIR}/zentrove)
+  set(ZT_GAME_FROM_LAUNCHER ${CMAKE_INSTALL_PREFIX}/${ZT_PRIVATE_DIR}/zentrove)
 else()
-  file(RELATIVE_PATH zt_launcher_target /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZT_PRIVATE_DIR}/zentrove)
+  file(RELATIVE_PATH ZT_GAME_FROM_LAUNCHER /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZT_PRIVATE_DIR}/zentrove)
 endif()
 set(zt_launcher ${PROJECT_BINARY_DIR}/packaging/zentrove)
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging)
-file(CREATE_LINK ${zt_launcher_target} ${zt_launcher} SYMBOLIC)
+if(IS_SYMLINK ${zt_launcher})
+  file(REMOVE ${zt_launcher})  # older build trees made the launcher a link
+endif()
+configure_file(${ZT_PACKAGING_DIR}/zentrove.in ${zt_launcher} @ONLY)
 install(PROGRAMS ${zt_launcher} DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${ZT_PACKAGING_DIR}/${ZT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -20,7 +20,7 @@ constexpr int kCloseCode = 432;
 MyApp::MyApp() = default;
 
 int MyApp::OnCreate() {
-    isFullscreen = 0;
+    isFullscreen = app::IsWindowFullscreen() ? 1 : 0;  // the player may have asked for full screen at start
     logoSoundPlayed = 0;
     menuSel = 1;
     wheelTarget = -32.0f;

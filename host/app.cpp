@@ -40,6 +40,7 @@ void ValidateDeviceWindow() {
 int DeviceWidth() { return _devWidth; }
 int DeviceHeight() { return _devHeight; }
 void SetDeviceWindow(int width, int height, int flags) { _game->SetDeviceWindow(width, height, flags); }
+bool IsWindowFullscreen() { return _game->IsWindowFullscreen(); }
 void SetSwapInterval(int interval) { _game->SetSwapInterval(interval); }
 
 namespace {

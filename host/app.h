@@ -45,6 +45,7 @@ void ValidateDeviceWindow();
 int DeviceWidth();
 int DeviceHeight();
 void SetDeviceWindow(int width, int height, int flags);
+bool IsWindowFullscreen();
 void SetSwapInterval(int interval);
 void EnumDisplayModes();
 const std::vector<DisplayMode>& DisplayModes();

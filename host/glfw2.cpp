@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <ctime>
+#include <string>
 
 #include "host/qvglfwgame.h"
 
@@ -19,6 +20,16 @@ CharFun charFun = nullptr;
 MouseButtonFun mouseButtonFun = nullptr;
 MousePosFun mousePosFun = nullptr;
 WindowCloseFun windowCloseFun = nullptr;
+ErrorFun errorFun = nullptr;
+
+// The last error's description, kept here rather than asked of GLFW, whose
+// browser port has no glfwGetError.
+std::string lastError;
+
+void OnGlfwError(int code, const char* description) {
+    lastError = description ? description : "";
+    if (errorFun) errorFun(code, lastError.c_str());
+}
 
 struct KeyPair {
     int glfw3, glfw2;
@@ -93,7 +104,21 @@ void InstallGlfwCallbacks() {
 
 }  // namespace
 
-bool Init() { return glfwInit() == GLFW_TRUE; }
+void SetErrorCallback(ErrorFun callback) {
+    errorFun = callback;
+    glfwSetErrorCallback(OnGlfwError);
+}
+
+std::string TakeLastError() {
+    std::string description;
+    description.swap(lastError);
+    return description;
+}
+
+bool Init() {
+    glfwSetErrorCallback(OnGlfwError);
+    return glfwInit() == GLFW_TRUE;
+}
 void Terminate() { glfwTerminate(); }
 double GetTime() { return glfwGetTime(); }
 
@@ -158,6 +183,12 @@ void GetWindowSize(int* width, int* height) {
     *width = 0;
     *height = 0;
     if (window) glfwGetWindowSize(window, width, height);
+}
+
+void GetFramebufferSize(int* width, int* height) {
+    *width = 0;
+    *height = 0;
+    if (window) glfwGetFramebufferSize(window, width, height);
 }
 
 void SetWindowPos(int x, int y) {

@@ -16,6 +16,7 @@
 //  - every OpenWindow makes a new window and OpenGL context.
 #pragma once
 
+#include <string>
 #include <vector>
 
 struct QvGlfwVideoMode;  // the GLFW host's record of a video mode (host/qvglfwgame.h)
@@ -42,6 +43,12 @@ using CharFun = void (*)(int character, int action);
 using MouseButtonFun = void (*)(int button, int action);
 using MousePosFun = void (*)(int x, int y);
 using WindowCloseFun = int (*)();
+using ErrorFun = void (*)(int code, const char* description);
+
+// Error reports, including Init's own: set it first.
+void SetErrorCallback(ErrorFun callback);
+// GLFW's description of the last error (and forgets it); "" when there was none.
+std::string TakeLastError();
 
 bool Init();
 void Terminate();
@@ -52,7 +59,9 @@ void OpenWindowHint(int target, int hint);
 bool OpenWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil, int mode);
 void CloseWindow();
 int GetWindowParam(int param);
+// The window in screen coordinates; the framebuffer in pixels, larger on scaled desktops.
 void GetWindowSize(int* width, int* height);
+void GetFramebufferSize(int* width, int* height);
 void SetWindowPos(int x, int y);
 void SetWindowTitle(const char* title);
 void SwapBuffers();

@@ -70,13 +70,21 @@ void QvGlfwGame::OnChar(int character, int action) {
 void QvGlfwGame::OnMouseButton(int button, int action) {
     if (button < 0 || button > 2) return;
     int x, y;
-    glfw2::GetMousePos(&x, &y);
+    if (_glfwGame) {
+        _glfwGame->platform->CursorPos(&x, &y);
+    } else {
+        glfw2::GetMousePos(&x, &y);
+    }
     int kind = action == glfw2::kPress ? kMouseDownEvent : kMouseUpEvent;
-    _game->MouseEvent(kind, button, static_cast<float>(x), static_cast<float>(y));
+    SendMouseEvent(kind, button, x, y);
 }
 
-void QvGlfwGame::OnMousePos(int x, int y) {
-    _game->MouseEvent(kMouseMoveEvent, -1, static_cast<float>(x), static_cast<float>(y));
+void QvGlfwGame::OnMousePos(int x, int y) { SendMouseEvent(kMouseMoveEvent, -1, x, y); }
+
+void QvGlfwGame::SendMouseEvent(int kind, int button, int x, int y) {
+    float gameX = static_cast<float>(x), gameY = static_cast<float>(y);
+    if (_glfwGame) _glfwGame->PointerToFramebuffer(&gameX, &gameY);
+    _game->MouseEvent(kind, button, gameX, gameY);
 }
 
 // The close button ends the game through the close key; GLFW must not close

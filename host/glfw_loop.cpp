@@ -27,7 +27,7 @@ void QvGlfwGame::SetUpdateRate(int rate) {
 int QvGlfwGame::Millisecs() { return static_cast<int>(platform->Time() * 1000.0); }
 
 void QvGlfwGame::Run() {
-    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    OpenFirstWindow();
     StartGame();
     while (platform->WindowOpen()) RunPass();
 }

@@ -1,5 +1,6 @@
-// The GLFW host's process: the start-up sequence that creates the one host
-// and hands over to the application, and opening URLs in another program.
+// The GLFW host's process: the start-up sequence that reads the command line,
+// creates the one host and hands over to the application, and opening URLs in
+// another program.
 #include "host/qvglfwgame.h"
 
 #include <sys/wait.h>
@@ -34,7 +35,27 @@ void QvGlfwGame::OpenUrl(const String& url) {
     waitpid(child, nullptr, 0);
 }
 
+namespace {
+
+// Help, the version and usage mistakes are answered before GLFW, the sound
+// device or the state file are touched.
+void AnswerCommandLine(const CommandLine& line) {
+    if (line.action == CommandLine::Action::play) return;
+    fputs(line.output.c_str(), stdout);
+    fputs(line.errorOutput.c_str(), stderr);
+    QuitProcess(line.exitStatus);
+}
+
+void PrintGlfwError(int, const char* description) {
+    qvPrint(FromUtf8(std::string("GLFW error: ") + description));
+}
+
+}  // namespace
+
 int QvTarvikGame::MainWith(int argc, char** argv, void (*createApp)()) {
+    CommandLine line = ParseCommandLine(argc, argv);
+    AnswerCommandLine(line);
+    glfw2::SetErrorCallback(PrintGlfwError);
     if (!glfw2::Init()) {
         fputs("glfwInit failed\n", stdout);
         QuitProcess(-1);
@@ -44,6 +65,7 @@ int QvTarvikGame::MainWith(int argc, char** argv, void (*createApp)()) {
 #else
     auto* host = new QvTarvikGame();
 #endif
+    host->SetCommandLine(line);
     QvGame::_game = host;
     QvGlfwGame::_glfwGame = host;
     qvArgc = argc;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/qv.h"
@@ -71,6 +72,8 @@ public:
     virtual int GetDeviceWidth();
     virtual int GetDeviceHeight();
     virtual void SetDeviceWindow(int width, int height, int flags);
+    // Whether the window open now is full screen (the base host has none).
+    virtual bool IsWindowFullscreen() { return false; }
     virtual std::vector<QvDisplayMode> GetDisplayModes();
     virtual std::optional<QvDisplayMode> GetDesktopMode();
     virtual void SetSwapInterval(int interval);
@@ -112,6 +115,11 @@ protected:
     int32_t updateRate = 0;
     bool started = false;
     bool suspended = false;
+
+private:
+    void ReportSaveFailure(const std::string& path, int error);
+
+    bool saveFailureReported = false;
 };
 
 // Where the persisted state lives: the process's current directory.

@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "host/image_decode.h"
@@ -76,10 +79,49 @@ bool WriteFully(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Removes a file without losing the errno that explains why it had to go.
+void RemoveKeepingErrno(const std::string& path) {
+    int error = errno;
+    unlink(path.c_str());
+    errno = error;
+}
+
+// The state is written to a temporary file beside the real one, flushed to
+// disk and renamed over it: a crash, a kill or a full disk mid-save leaves the
+// previous file whole instead of a truncated one. Returns 0, -1 when the file
+// could not be made or -2 when it could not be written, errno telling why.
+int WriteStateFile(const std::string& targetPath, const String& text) {
+    std::string tempPath = targetPath + kTemporarySuffix;
+    int fd = mkstemp(tempPath.data());
+    if (fd < 0) return -1;
+    fchmod(fd, 0644);
+    bool written = WriteFully(fd, EncodeState(text)) && fsync(fd) == 0;
+    if (close(fd) != 0) written = false;
+    if (!written) {
+        RemoveKeepingErrno(tempPath);
+        return -2;
+    }
+    if (rename(tempPath.c_str(), targetPath.c_str()) != 0) {
+        RemoveKeepingErrno(tempPath);
+        return -1;
+    }
+    RemoveStaleTemporaries(targetPath);
+    return 0;
+}
+
+// The state path as the player would look for it: relative paths joined to
+// the working directory when that can still be named.
+std::string PathForMessage(const std::string& path) {
+    char cwd[PATH_MAX];
+    if (path.empty() || path[0] == '/' || !getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + (path.rfind("./", 0) == 0 ? path.substr(2) : path);
 }
 
 }  // namespace
@@ -98,29 +140,21 @@ String QvGame::LoadString(const String& path) {
     return DecodeText(bytes->data(), bytes->size());
 }
 
-// The state is written to a temporary file beside the real one, flushed to
-// disk and renamed over it: a crash, a kill or a full disk mid-save leaves the
-// previous file whole instead of a truncated one.
 int QvGame::SaveState(const String& text) {
     String target = PathToFilePath(kStateFilePath);
     if (target.empty()) return -1;
     std::string targetPath = ToUtf8(target);
-    std::string tempPath = targetPath + kTemporarySuffix;
-    int fd = mkstemp(tempPath.data());
-    if (fd < 0) return -1;
-    fchmod(fd, 0644);
-    bool written = WriteFully(fd, EncodeState(text)) && fsync(fd) == 0;
-    if (close(fd) != 0) written = false;
-    if (!written) {
-        unlink(tempPath.c_str());
-        return -2;
-    }
-    if (rename(tempPath.c_str(), targetPath.c_str()) != 0) {
-        unlink(tempPath.c_str());
-        return -1;
-    }
-    RemoveStaleTemporaries(targetPath);
-    return 0;
+    int result = WriteStateFile(targetPath, text);
+    if (result != 0) ReportSaveFailure(targetPath, errno);
+    return result;
+}
+
+// A game that cannot save fails the same way on every later save, so one
+// line a run says it; the game goes on without saving.
+void QvGame::ReportSaveFailure(const std::string& path, int error) {
+    if (saveFailureReported) return;
+    saveFailureReported = true;
+    qvPrint(FromUtf8("Cannot save settings and scores to " + PathForMessage(path) + ": " + strerror(error)));
 }
 
 String QvGame::LoadState() { return LoadString(kStateFilePath); }

@@ -3,22 +3,35 @@
 //
 //   QvTarvikGame::MainWith(argc, argv, StartMyApp);   // start-up, Run, exit
 //
-// Run opens a 640 x 480 window, starts the game and repeats passes: render and
+// Run opens a 640 x 480 window (or, when the command line asks, a full-screen
+// one at the desktop's size), starts the game and repeats passes: render and
 // present, sleep until the next update is due, pump events, suspend or resume
 // on focus, then run the due updates (at most 4 a pass; a larger backlog is
 // dropped, so a slow machine slows the game down instead of skipping ahead).
 //
-// The loop reaches the window system only through LoopPlatform, so tests can
-// drive it with a scripted clock and scripted focus.
+// The loop and the window reach the window system through LoopPlatform, so
+// tests can drive them with a scripted clock, scripted focus, a window that
+// will not open or a framebuffer larger than the window.
 //
 // One file per concern: glfw_loop.cpp (the loop), glfw_window.cpp (window,
 // display modes), glfw_paths.cpp (framework paths), glfw_process.cpp
 // (start-up, OpenUrl), glfw_input.cpp (keys and mouse), joystick.cpp (pads).
 #pragma once
 
+#include <string>
+
+#include "host/command_line.h"
 #include "host/qvgame.h"
 
-// What the main loop needs from the window system (GLFW by default).
+// The window the host asks for.
+struct WindowRequest {
+    int width, height;                            // screen coordinates
+    int red, green, blue, alpha, depth, stencil;  // bits
+    bool fullscreen;
+};
+
+// What the host needs from the window system (GLFW by default): the loop's
+// clock, events and focus, and the window with its sizes and pointer.
 class LoopPlatform {
 public:
     virtual ~LoopPlatform() = default;
@@ -29,6 +42,15 @@ public:
     virtual bool WindowOpen();
     virtual bool WindowActive();
     virtual void SwapBuffers();
+    // Opens the one window and its OpenGL context; false, with the window
+    // system's reason in LastError, when it cannot.
+    virtual bool OpenWindow(const WindowRequest& request);
+    virtual std::string LastError();
+    // The window in screen coordinates; its framebuffer in pixels, which a
+    // scaled desktop makes larger.
+    virtual void WindowSize(int* width, int* height);
+    virtual void FramebufferSize(int* width, int* height);
+    virtual void CursorPos(int* x, int* y);
 };
 
 struct QvGlfwVideoMode {
@@ -47,13 +69,18 @@ public:
     bool PollJoystick(int unit, float* joyX, float* joyY, float* joyZ, bool* buttons) override;
     void OpenUrl(const String& url) override;
     void SetMouseVisible(bool visible) override;
+    // The framebuffer's size: the pixels the game draws.
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
     void SetDeviceWindow(int width, int height, int flags) override;
+    bool IsWindowFullscreen() override { return windowFullscreen; }
     std::vector<QvDisplayMode> GetDisplayModes() override;
     std::optional<QvDisplayMode> GetDesktopMode() override;
     void SetSwapInterval(int interval) override;
 
+    // (Re)opens the window, titled "Zentrove". A refused full-screen mode
+    // falls back to the 640 x 480 window; a window that cannot open at all
+    // stops the program with the window system's reason (status -1).
     virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen);
     virtual QvGlfwVideoMode GetGlfwDesktopMode();
@@ -63,6 +90,9 @@ public:
     // One pass of the main loop (render, present, wait, events, updates).
     void RunPass();
     void SetLoopPlatform(LoopPlatform* newPlatform) { platform = newPlatform; }
+    // What the command line asked for; read by Run's first window.
+    void SetCommandLine(const CommandLine& line) { commandLine = line; }
+    const CommandLine& GetCommandLine() const { return commandLine; }
     double NextUpdate() const { return nextUpdate; }
 
     // Window-system callbacks (GLFW 2 numbering), forwarded to the host as events.
@@ -83,9 +113,16 @@ protected:
     String internalFolder;
     int swapInterval = 1;
     LoopPlatform* platform;
+    CommandLine commandLine;
+    bool windowFullscreen = false;
 
 private:
     void ReleaseHeldKeys();
+    void OpenFirstWindow();
+    bool OpenWindowWithHints(const WindowRequest& request);
+    // Pointer positions arrive in screen coordinates; the game draws in framebuffer pixels.
+    void PointerToFramebuffer(float* x, float* y);
+    static void SendMouseEvent(int kind, int button, int x, int y);
 };
 
 class QvTarvikGame : public QvGlfwGame {

@@ -139,13 +139,14 @@ void MyApp::FullscreenFlip() {
     std::optional<QvDisplayMode> desktop = app::_game->GetDesktopMode();
     int desktopWidth = desktop ? desktop->width : app::_devWidth;
     int desktopHeight = desktop ? desktop->height : app::_devHeight;
-    isFullscreen = 1 - isFullscreen;
     // Reopening the window changes its size, so the next render reloads the pictures.
-    if (isFullscreen == 1) {
+    if (isFullscreen == 0) {
         app::SetDeviceWindow(desktopWidth, desktopHeight, kFullscreenFlag);
     } else {
         app::SetDeviceWindow(kWindowedWidth, kWindowedHeight, 0);
     }
+    // The host falls back to a window when full screen is refused.
+    isFullscreen = app::IsWindowFullscreen() ? 1 : 0;
 }
 
 void MyApp::SeedRnd(int seed) {

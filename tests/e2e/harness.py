@@ -43,8 +43,9 @@ def xdotool(*args, check=True):
 class Game:
     """One run of a binary with its output collected line by line."""
 
-    def __init__(self, binary=ZENTROVE, cwd=None, env=None, title="Zentrove"):
+    def __init__(self, binary=ZENTROVE, cwd=None, env=None, title="Zentrove", args=()):
         self.binary = binary
+        self.args = list(args)
         self.title = title
         self.own_dir = cwd is None
         self.cwd = cwd or tempfile.mkdtemp(prefix="zt-e2e-")
@@ -66,7 +67,7 @@ class Game:
             shutil.rmtree(self.cwd, ignore_errors=True)
 
     def start(self):
-        self.proc = subprocess.Popen([self.binary], cwd=self.cwd, env=self.env, stdout=subprocess.PIPE,
+        self.proc = subprocess.Popen([self.binary, *self.args], cwd=self.cwd, env=self.env, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -107,17 +108,6 @@ class Game:
                 raise AssertionError("the game ended before its window appeared: %r" % self.lines)
             time.sleep(0.1)
         raise AssertionError("no window titled %r" % self.title)
-
-    def find_window_by_pid(self, timeout=20):
-        """The game's visible window whatever its title (a full-screen window has none)."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            out = xdotool("search", "--onlyvisible", "--pid", self.proc.pid, check=False)
-            if out.split():
-                self.window = int(out.split()[-1])
-                return self.window
-            time.sleep(0.1)
-        raise AssertionError("no visible window of the game")
 
     def focus(self):
         xdotool("windowfocus", self.window or self.find_window())
@@ -186,6 +176,35 @@ class OtherWindow:
     def __exit__(self, *exc):
         self.window.destroy()
         self.display.close()
+
+
+class XServer:
+    """A private Xvfb unlike the runner's, for instance without GLX:
+    with XServer("-extension", "GLX") as server: ... env DISPLAY=server.display ..."""
+
+    def __init__(self, *options):
+        self.options = options
+        self.proc = None
+        self.display = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                                      "-screen", "0", "1024x768x24", *self.options],
+                                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        # Xvfb writes its display number once it accepts clients.
+        with os.fdopen(read_end, "rb") as announced:
+            number = announced.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise AssertionError("Xvfb %s did not start" % " ".join(self.options))
+        self.display = ":" + number.decode()
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.kill()
+        self.proc.wait(timeout=10)
 
 
 def run_tests():

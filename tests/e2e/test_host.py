@@ -44,11 +44,12 @@ class HostWindow(unittest.TestCase):
 
 
 class NoDisplay(unittest.TestCase):
-    def test_no_display_says_glfw_init_failed(self):
+    def test_no_display_says_glfw_init_failed_and_glfws_reason(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         result = subprocess.run([PROBE], env=env, capture_output=True, text=True, timeout=30)
         self.assertEqual(result.returncode, 255)
-        self.assertEqual(result.stdout, "glfwInit failed\n")
+        self.assertEqual(result.stdout,
+                         "GLFW error: X11: The DISPLAY environment variable is missing\nglfwInit failed\n")
 
 
 if __name__ == "__main__":

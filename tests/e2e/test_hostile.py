@@ -2,7 +2,7 @@
 no data folder, damaged pictures and sounds, a state file of random bytes, a
 working directory it cannot write. Each time the game must start, draw, take
 keys into a game and out to the pause menu, and quit with F4 and status 0,
-printing the lines it has for what it could not do.
+printing the lines it has for what it could not do (once each).
 
 Screenshots of each run are kept in $ZT_SHOTS when that is set.
 """
@@ -172,6 +172,9 @@ class Hostile(unittest.TestCase):
         with Game(binary, cwd=cwd) as game:
             self.play(game, "read-only-cwd")
         self.assertEqual(os.listdir(cwd), [], "nothing could be written")
+        # Every suspension tried to save; the player is told once.
+        refusal = "Cannot save settings and scores to %s/%s: Permission denied" % (cwd, STATE_FILE)
+        self.assertEqual([line for line in game.lines if line.startswith("Cannot save")], [refusal])
 
 
 if __name__ == "__main__":

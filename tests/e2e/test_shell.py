@@ -39,7 +39,7 @@ class FunctionKeys(unittest.TestCase):
             game.key("F11")
             time.sleep(0.5)
             game.window = None
-            game.find_window_by_pid()
+            game.find_window()  # titled, as every window of the game
             game.focus()
             time.sleep(2.0)  # the pictures reload for the new size
             x, y, width, height = game.geometry()

@@ -194,19 +194,47 @@ TEST_F(StateFileTest, FailedSaveLeavesTheOldFileIntact) {
 
 TEST_F(StateFileTest, ShortWriteReportsMinusTwoAndKeepsTheOldFile) {
     ASSERT_EQ(host.SaveState(u"old scores"), 0);
-    // A 1-byte file-size limit makes the write come up short.
+    // A 1-byte file-size limit makes the write come up short. It would cut a
+    // printed file short too, so what the save prints comes through a pipe.
+    int printed[2];
+    ASSERT_EQ(pipe(printed), 0);
     pid_t child = fork();
     if (child == 0) {
+        dup2(printed[1], STDOUT_FILENO);
         signal(SIGXFSZ, SIG_IGN);
         struct rlimit limit = {1, 1};
         setrlimit(RLIMIT_FSIZE, &limit);
         _exit(host.SaveState(u"much longer new text") == -2 ? 0 : 1);
     }
+    close(printed[1]);
+    char buffer[512] = {};
+    ssize_t length = read(printed[0], buffer, sizeof buffer - 1);
+    close(printed[0]);
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(ReadStateBytes(), "old scores");
     EXPECT_EQ(system("test $(ls -A | wc -l) -eq 1"), 0);
+    EXPECT_EQ(std::string(buffer, length > 0 ? length : 0),
+              "Cannot save settings and scores to " + dir + "/.tarvikstate: File too large\n");
+}
+
+// A game that cannot save says so once, with the place and the reason, and goes on.
+TEST_F(StateFileTest, FailedSavesPrintOneLineARun) {
+    std::string gone = dir + "/gone";
+    ASSERT_EQ(mkdir(gone.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    ASSERT_EQ(rmdir(gone.c_str()), 0);  // even root cannot create a file here
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host.SaveState(u"scores"), -1);
+    EXPECT_EQ(host.SaveState(u"scores"), -1);
+    std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    EXPECT_EQ(printed, "Cannot save settings and scores to ./.tarvikstate: No such file or directory\n");
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host.SaveState(u"scores"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST_F(StateFileTest, LoadStringReadsUtf16WithByteOrderMark) {

@@ -1,10 +1,11 @@
 #!/bin/bash
 # Installs the game from a build tree into a temporary DESTDIR and checks what
 # a player or a packager gets: the tree holds the game and nothing else, data/
-# sits beside the real binary, the launcher on the PATH is a relative link to
-# it, the desktop entry, metainfo and icons are valid and agree, and, when an
-# X display is there, the installed game starts from a foreign directory, opens
-# its window and draws its pictures (a game without data draws a plain screen).
+# sits beside the real binary, the launcher on the PATH finds it by a relative
+# path, the desktop entry, metainfo and icons are valid and agree, and, when an
+# X display is there, the installed game starts from a foreign directory, runs
+# in the player's state directory, opens its window and draws its pictures (a
+# game without data draws a plain screen).
 #
 #   tests/packaging/check_install.sh BUILD_DIR [VERSION]
 #
@@ -15,7 +16,6 @@ set -uo pipefail
 BUILD="$(cd "${1:?usage: check_install.sh BUILD_DIR [VERSION]}" && pwd)"
 VERSION="${2:-}"
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
-CMAKE="${CMAKE:-cmake}"
 APP_ID=org.zentrove.Zentrove
 ICON_SIZES="16 24 32 48 64 128 256 512"
 RUN_SECONDS=2
@@ -28,30 +28,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-faults=0
-fail() { echo "FAIL: $*"; faults=$((faults + 1)); }
-pass() { echo "ok: $*"; }
-
+# shellcheck source=tests/packaging/common.sh
+. "$ROOT/tests/packaging/common.sh"
 STAGE="$WORK/stage"
 PREFIX="$STAGE/usr"
-if ! DESTDIR="$STAGE" "$CMAKE" --install "$BUILD" --prefix /usr > "$WORK/install.log" 2>&1; then
-    cat "$WORK/install.log"
-    echo "FAIL: cmake --install"
-    exit 1
-fi
+install_stage "$BUILD" "$STAGE"
 
 # ---- the launcher and the private folder ----
 LAUNCHER="$PREFIX/bin/zentrove"
-if [ ! -L "$LAUNCHER" ]; then
-    fail "bin/zentrove is not a symbolic link"
+if [ ! -f "$LAUNCHER" ] || [ ! -x "$LAUNCHER" ]; then
+    fail "bin/zentrove is not an executable launcher"
     exit 1
 fi
-link="$(readlink "$LAUNCHER")"
+# The launcher names the game relative to itself (tests/packaging/check_launcher.sh checks what it does).
+link="$(sed -n 's|^game="\$here/\(.*\)"$|\1|p' "$LAUNCHER")"
 case "$link" in
-    /*) fail "bin/zentrove points to an absolute path ($link); it breaks under DESTDIR" ;;
-    *) pass "bin/zentrove -> $link" ;;
+    "") fail "bin/zentrove does not name the game"; exit 1 ;;
+    /*) fail "bin/zentrove names an absolute path ($link); it breaks under DESTDIR" ;;
+    *) pass "bin/zentrove runs $link" ;;
 esac
-GAME="$(readlink -f "$LAUNCHER")"
+GAME="$(cd "$(dirname "$LAUNCHER")" && readlink -f "$link")"
 GAME_DIR="$(dirname "$GAME")"
 if [ -x "$GAME" ] && [ ! -L "$GAME" ] && [ "$(basename "$GAME_DIR")" = zentrove ]; then
     pass "real binary in ${GAME_DIR#"$STAGE"}"
@@ -139,10 +135,14 @@ if [ -z "${DISPLAY:-}" ]; then
     [ "$faults" = 0 ] && exit 77
     exit 1
 fi
-RUN_DIR="$WORK/home"
-mkdir -p "$RUN_DIR"
-# Started by name through the PATH, from a directory of its own, as a menu would.
-(cd "$RUN_DIR" && PATH="$PREFIX/bin:$PATH" exec zentrove) < /dev/null > "$WORK/game.log" 2>&1 &
+RUN_DIR="$WORK/run"
+PLAYER_HOME="$WORK/home"
+STATE_DIR="$PLAYER_HOME/.local/state/zentrove"
+mkdir -p "$RUN_DIR" "$PLAYER_HOME"
+# Started by name through the PATH, from a directory of its own, as a menu would,
+# by a player of its own: the launcher runs it in that player's state directory.
+(cd "$RUN_DIR" && HOME="$PLAYER_HOME" PATH="$PREFIX/bin:$PATH" exec env -u XDG_STATE_HOME zentrove) \
+    < /dev/null > "$WORK/game.log" 2>&1 &
 GAME_PID=$!
 window=""
 for _ in $(seq 50); do
@@ -155,6 +155,9 @@ if [ -z "$window" ]; then
     fail "the installed game opened no window"
 else
     pass "window $window opened"
+    game_dir="$(readlink "/proc/$GAME_PID/cwd")"
+    [ "$game_dir" = "$STATE_DIR" ] && pass "the installed game runs in the player's state directory" \
+        || fail "the installed game runs in $game_dir, not $STATE_DIR"
     xdotool windowfocus "$window" 2>/dev/null
     sleep "$RUN_SECONDS"
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
@@ -172,8 +175,8 @@ if grep -qi "error" "$WORK/game.log"; then
     fail "the game reported an error:"; cat "$WORK/game.log"
 fi
 grep -q "Highscores Loaded" "$WORK/game.log" || fail "the game did not get as far as loading its saved data"
-strays="$(find "$STAGE" -name '.tarvikstate*')"
-[ -z "$strays" ] || fail "the game wrote its state into the install tree: $strays"
+strays="$(find "$STAGE" "$RUN_DIR" -name '.tarvikstate*')"
+[ -z "$strays" ] || fail "the game wrote its state outside the player's state directory: $strays"
 
 [ "$faults" = 0 ] && { echo "all install checks passed"; exit 0; }
 echo "$faults install checks failed"

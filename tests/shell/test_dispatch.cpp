@@ -16,18 +16,38 @@ constexpr int kMouseDown = 4, kMouseUp = 5, kMouseMove = 6, kTouchDown = 7, kTou
 }  // namespace
 
 // A tick with no screen running, so that only the dispatch's own rules act.
-class DispatchTest : public ShellTest {
+template <typename Host>
+class DispatchFixture : public ShellFixture<Host> {
 protected:
     void SetUp() override {
-        FinishLoading();
-        game->mode = 0;
+        this->FinishLoading();
+        this->game->mode = 0;
     }
     void Press(int key) {
-        host.PressKey(key);
-        host.Tick();
-        host.ReleaseKey(key);
+        this->host.PressKey(key);
+        this->host.Tick();
+        this->host.ReleaseKey(key);
     }
 };
+using DispatchTest = DispatchFixture<FakeHost>;
+
+// A window opened full screen before the game starts, as the command line can ask.
+class FullscreenFromStartHost : public FakeHost {
+public:
+    FullscreenFromStartHost() { SetDeviceWindow(1920, 1080, 1); }
+};
+using FullscreenFromStartTest = DispatchFixture<FullscreenFromStartHost>;
+
+// A desktop that refuses full screen: the host falls back to the usual window.
+class RefusingFullscreenHost : public FakeHost {
+public:
+    void SetDeviceWindow(int newWidth, int newHeight, int flags) override {
+        if (flags & 1) newWidth = 640, newHeight = 480, flags = 0, fullscreenRequests += 1;
+        FakeHost::SetDeviceWindow(newWidth, newHeight, flags);
+    }
+    int fullscreenRequests = 0;
+};
+using RefusedFullscreenTest = DispatchFixture<RefusingFullscreenHost>;
 
 TEST_F(ShellTest, CreationSetsTheStartValues) {
     EXPECT_EQ(game->mode, 1);
@@ -78,6 +98,22 @@ TEST_F(DispatchTest, F11SwitchesToTheDesktopModeAndBack) {
     EXPECT_FALSE(host.fullscreen);
     EXPECT_EQ(host.width, 640);
     EXPECT_EQ(host.height, 480);
+}
+
+TEST_F(FullscreenFromStartTest, TheFirstF11GoesToTheWindow) {
+    EXPECT_EQ(game->isFullscreen, 1);
+    Press(kF11);
+    EXPECT_EQ(game->isFullscreen, 0);
+    EXPECT_FALSE(host.fullscreen);
+    EXPECT_EQ(host.width, 640);
+}
+
+TEST_F(RefusedFullscreenTest, F11LeavesTheGameKnowingItIsStillWindowed) {
+    Press(kF11);
+    EXPECT_EQ(game->isFullscreen, 0);
+    Press(kF11);  // asks for full screen again rather than for the window it has
+    EXPECT_EQ(game->isFullscreen, 0);
+    EXPECT_EQ(host.fullscreenRequests, 2);
 }
 
 TEST_F(DispatchTest, F4EndsTheProgramWithStatusZeroWithoutSaving) {

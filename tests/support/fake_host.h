@@ -28,6 +28,7 @@ public:
     String LoadState() override;
     void SetUpdateRate(int rate) override { updateRate = rate; }
     void SetDeviceWindow(int newWidth, int newHeight, int flags) override;
+    bool IsWindowFullscreen() override { return fullscreen; }
     std::optional<QvDisplayMode> GetDesktopMode() override { return QvDisplayMode{1920, 1080, 0, 0, 0}; }
 
     // The host frees the App when it goes, unless the test deleted it first;
