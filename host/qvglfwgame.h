@@ -15,7 +15,8 @@
 //
 // One file per concern: glfw_loop.cpp (the loop), glfw_window.cpp (window,
 // display modes), glfw_paths.cpp (framework paths), glfw_process.cpp
-// (start-up, OpenUrl), glfw_input.cpp (keys and mouse), joystick.cpp (pads).
+// (start-up, OpenUrl), glfw_input.cpp (keys and mouse), joystick.cpp (pads,
+// read from glfw_joysticks.cpp).
 #pragma once
 
 #include <string>
