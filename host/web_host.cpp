@@ -128,6 +128,7 @@ void QvWebGame::SetGlfwWindow(int, int, int red, int green, int blue, int alpha,
                               int stencil, bool fullscreen) {
     if (windowOpened) {
         zt_set_fullscreen(fullscreen ? 1 : 0);
+        windowFullscreen = fullscreen;  // what the game asked for; the browser answers later
         return;
     }
     Size canvas = CanvasSize();
