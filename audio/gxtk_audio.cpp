@@ -125,6 +125,12 @@ gxtkAudio::gxtkAudio() {
     channels[kMusicChannel].AL_Source();
 }
 
+gxtkAudio::gxtkAudio(NoDevice) {
+    audio = this;
+    ++generation;
+    discarded.reserve(kDiscardedReserve);
+}
+
 gxtkAudio::~gxtkAudio() {
     auto* alContext = static_cast<ALCcontext*>(context);
     ALCcontext* previous = alcGetCurrentContext();

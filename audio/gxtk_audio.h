@@ -114,6 +114,11 @@ public:
     void* context = nullptr;
     gxtkChannel channels[kChannelCount];
 
+protected:
+    // A device that never opens OpenAL (a silent device's base).
+    struct NoDevice {};
+    explicit gxtkAudio(NoDevice);
+
 private:
     // The channel, or null for a number outside 0 ... 32.
     gxtkChannel* Channel(int channel);

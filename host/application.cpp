@@ -11,6 +11,19 @@ void InitFrameworkModules() {
     input::InitModule();
 }
 
+void ReleaseDelegate(GameDelegate* delegate) {
+    if (!delegate) return;
+    if (input::device == delegate->input) input::device = nullptr;
+    if (audio::device == delegate->audio) audio::device = nullptr;
+    if (graphics::device == delegate->graphics) graphics::device = nullptr;
+    if (graphics::renderDevice == delegate->graphics) graphics::renderDevice = nullptr;
+    delete delegate->input;
+    delete delegate->audio;
+    delete delegate->graphics;
+    if (app::_delegate == delegate) app::_delegate = nullptr;
+    delete delegate;
+}
+
 App::App() {
     if (app::_app) qvError(u"App has already been created");
     app::_app = this;
@@ -27,13 +40,14 @@ App::~App() {
 int App::OnClose() { app::EndApp(); }
 int App::OnBack() { app::EndApp(); }
 
+// Devices already given (a headless playback's silent audio) are kept.
 void GameDelegate::StartGame() {
-    graphics = new gxtkGraphics();
+    if (!graphics) graphics = new gxtkGraphics();
     graphics::SetGraphicsDevice(graphics);
     graphics::SetFont(nullptr, 32);
-    audio = new gxtkAudio();
+    if (!audio) audio = new gxtkAudio();
     audio::SetAudioDevice(audio);
-    input = new InputDevice();
+    if (!input) input = new InputDevice();
     input::SetInputDevice(input);
     app::ValidateDeviceWindow();
     app::EnumDisplayModes();

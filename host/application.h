@@ -52,3 +52,7 @@ public:
 // The graphics, audio and input modules' globals at their start values: no
 // devices, a fresh graphics context. Runs after qvInit, before the App.
 void InitFrameworkModules();
+
+// Deletes a delegate and the devices it made, and forgets them in the modules
+// (tests and headless playbacks make several games in one process).
+void ReleaseDelegate(GameDelegate* delegate);

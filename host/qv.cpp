@@ -23,7 +23,13 @@ void qvPrint(std::u16string_view text) {
     fflush(stdout);
 }
 
+void (*qvQuitObserver)(int status) = nullptr;
+
 void QuitProcess(int status) {
+    if (void (*observer)(int) = qvQuitObserver) {
+        qvQuitObserver = nullptr;  // once: an observer that stops again must not loop
+        observer(status);
+    }
     fflush(stdout);
     fflush(stderr);
 #ifdef __EMSCRIPTEN__

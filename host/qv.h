@@ -6,8 +6,9 @@
 //   qvError(u"Image frame outside surface");  // runtime error: message, exit -1
 //   qvError(u"");                   // the normal end: exit 0 at once
 //
-// Nothing runs after a stop: no destructors, no glfwTerminate, no hooks. The
-// game saves whenever it is suspended, so an abrupt end loses nothing.
+// Nothing runs after a stop: no destructors, no glfwTerminate, only the one
+// quit observer (see QuitProcess). The game saves whenever it is suspended,
+// so an abrupt end loses nothing.
 #pragma once
 
 #include "host/qvstring.h"
@@ -31,8 +32,10 @@ void qvPrint(std::u16string_view text);
 // call-stack text), and exits with status -1.
 [[noreturn]] void RuntimeErrorStop(std::u16string_view message);
 
-// Ends the process with status, flushing standard output first.
+// Ends the process with status, flushing standard output first. An observer
+// set here runs first (a replay recording writes its last record).
 [[noreturn]] void QuitProcess(int status);
+extern void (*qvQuitObserver)(int status);
 
 // Handler for SIGSEGV, SIGILL and SIGFPE: async-signal-safe report, exit -1.
 extern "C" void sighandler(int signal);

@@ -154,6 +154,7 @@ void MyApp::SeedRnd(int seed) {
     uint32_t state = static_cast<uint32_t>(seed);
     for (int i = 0; i < 21; ++i) state = random::Next(state);
     random::Seed = static_cast<int32_t>(state);
+    if (random::afterSeedForTests) random::afterSeedForTests();
 }
 
 int MyApp::Rand(int low, int high) {

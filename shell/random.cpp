@@ -1,6 +1,7 @@
 #include "shell/random.h"
 
 int32_t random::Seed = 1234;
+void (*random::afterSeedForTests)() = nullptr;
 
 float random::Unit() {
     uint32_t state = Next(static_cast<uint32_t>(Seed));

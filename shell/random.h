@@ -18,6 +18,9 @@
 
 struct random {
     static int32_t Seed;
+    // Tests only: runs right after every SeedRnd, so a test can add one draw
+    // to a tick and see where a replay notices.
+    static void (*afterSeedForTests)();
 
     // The generator's step on any state (SeedRnd's warm-up uses it too).
     static uint32_t Next(uint32_t state) { return state * 1664525u + 1013904223u; }

@@ -42,16 +42,8 @@ void FakeHost::ReleaseApp() {
     if (createdApp && app::_app == createdApp) delete createdApp;
     GameDelegate* made = createdDelegate;
     if (!made || app::_delegate != made) return;
-    if (input::device == made->input) input::device = nullptr;
-    if (audio::device == made->audio) audio::device = nullptr;
-    if (graphics::device == made->graphics) graphics::device = nullptr;
-    if (graphics::renderDevice == made->graphics) graphics::renderDevice = nullptr;
-    delete made->input;
-    delete made->audio;
-    delete made->graphics;
-    app::_delegate = nullptr;
     if (delegate == made) delegate = nullptr;
-    delete made;
+    ReleaseDelegate(made);
 }
 
 String FakeHost::PathToFilePath(const String& path) {

@@ -1,0 +1,136 @@
+#include "host/replay_main.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/silent_audio.h"
+#include "graphics/gl_api.h"
+#include "host/application.h"
+#include "host/qv.h"
+#include "host/qvglfwgame.h"
+#include "host/replay_record.h"
+
+namespace {
+
+void ReleaseApp() {
+    GameDelegate* delegate = app::_delegate;
+    delete app::_app;
+    ReleaseDelegate(delegate);
+}
+
+// While recording: the path, the real factory and the probe.
+struct Recording {
+    std::string path;
+    void (*createApp)() = nullptr;
+    ReplayProbe probe;
+    ReplayRecorder* recorder = nullptr;
+};
+Recording recording;
+
+// The recorder goes between the host and the game before the App exists, so
+// that the App's delegate is registered through it.
+void CreateAppWhileRecording() {
+    QvGame* host = QvGame::_game;
+    recording.recorder = new ReplayRecorder();
+    if (!recording.recorder->Start(host, recording.path, recording.probe, ExecutableDataFolder())) {
+        fprintf(stderr, "zentrove: cannot record into %s: %s\n", recording.path.c_str(), strerror(errno));
+        QuitProcess(2);
+    }
+    recording.createApp();
+}
+
+// The loop ended without a quit (the window went away): close the file whole.
+void FinishRecordingAtExit() {
+    if (recording.recorder) recording.recorder->Finish(false, 0);
+}
+
+}  // namespace
+
+bool ReadReplayFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* problem) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) {
+        *problem = std::string("cannot open: ") + strerror(errno);
+        return false;
+    }
+    bytes->clear();
+    uint8_t block[1 << 16];
+    size_t n;
+    bool tooLarge = false;
+    while ((n = fread(block, 1, sizeof block, file)) > 0) {
+        if (bytes->size() + n > kReplayMaxFileBytes) {
+            tooLarge = true;
+            break;
+        }
+        bytes->insert(bytes->end(), block, block + n);
+    }
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    if (tooLarge) *problem = "too large to be a replay";
+    if (failed) *problem = "cannot be read";
+    return !tooLarge && !failed;
+}
+
+ReplayVerdict PlayReplayHeadless(ReplayPlayer& player, void (*createApp)(), const ReplayProbe& probe) {
+    QvGame* previous = QvGame::_game;
+    QvGame::_game = &player;
+    glapi::UseRecorder(nullptr);
+    qvInit();
+    createApp();
+    if (app::_delegate) app::_delegate->audio = new SilentAudio();
+    ReplayVerdict verdict = player.Play(probe);
+    ReleaseApp();
+    QvGame::_game = previous;
+    qvInit();
+    return verdict;
+}
+
+std::string ExecutableDataFolder() {
+    QvGlfwGame host;  // maps framework paths; opens nothing
+    std::string folder = ToUtf8(host.PathToFilePath(u"tarvik://data/"));
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+int MainHeadlessReplay(const std::string& path, void (*createApp)(), const ReplayProbe& probe) {
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    std::string folder = ExecutableDataFolder();
+    if (!ReadReplayFile(path, &bytes, &problem)) {
+        fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), problem.c_str());
+        return 2;
+    }
+    ReplayPlayer player(bytes.data(), bytes.size(), folder);
+    if (!player.Open(DataFingerprint(folder))) {
+        fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), player.Verdict().problem.c_str());
+        return 2;
+    }
+    // The game's log lines would bury the verdict; they go nowhere.
+    fflush(stdout);
+    int savedStdout = dup(STDOUT_FILENO);
+    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+    ReplayVerdict verdict = PlayReplayHeadless(player, createApp, probe);
+    fflush(stdout);
+    if (savedStdout >= 0) dup2(savedStdout, STDOUT_FILENO);
+    if (verdict.outcome == ReplayVerdict::Outcome::badFile) {
+        fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), verdict.problem.c_str());
+    } else {
+        printf("%s\n", verdict.Line().c_str());
+    }
+    if (verdict.cutShort) fprintf(stderr, "zentrove: %s: ends without its trailer; played what was whole\n", path.c_str());
+    fflush(stdout);
+    return verdict.ExitStatus();
+}
+
+int MainRecording(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe) {
+    recording.path = path;
+    recording.createApp = createApp;
+    recording.probe = probe;
+    atexit(FinishRecordingAtExit);
+    return QvTarvikGame::MainWith(argc, argv, &CreateAppWhileRecording);
+}
