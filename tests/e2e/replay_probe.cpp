@@ -1,0 +1,29 @@
+// The real game, recording its run or playing a replay back headless, for the
+// end-to-end replay test. It sits beside the game (build/), so it reads the
+// same data folder; the game's own command line is not involved.
+//
+//   zentrove_replay_probe record FILE     # play in a window; F4 ends and closes FILE
+//   zentrove_replay_probe replay FILE     # "replay ok: ..." and 0, 1 or 2
+#include <cstring>
+
+#include "host/qvglfwgame.h"
+#include "host/replay_main.h"
+#include "shell/globals.h"
+#include "shell/myapp.h"
+#include "shell/state_digest.h"
+
+namespace {
+
+void StartMyApp() {
+    InitModuleGlobals();
+    InitGameGlobals();
+    new MyApp();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && strcmp(argv[1], "record") == 0) return MainRecording(1, argv, argv[2], StartMyApp, GameReplayProbe());
+    if (argc == 3 && strcmp(argv[1], "replay") == 0) return MainHeadlessReplay(argv[2], StartMyApp, GameReplayProbe());
+    return 2;
+}
