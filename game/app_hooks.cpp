@@ -17,6 +17,12 @@ constexpr int kCloseCode = 432;
 
 }  // namespace
 
+void StartMyApp() {
+    InitModuleGlobals();
+    InitGameGlobals();
+    new MyApp();
+}
+
 MyApp::MyApp() = default;
 
 int MyApp::OnCreate() {

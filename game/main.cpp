@@ -4,18 +4,7 @@
 // host.
 #include "host/application.h"
 #include "host/qvglfwgame.h"
-#include "shell/globals.h"
 #include "shell/myapp.h"
-
-namespace {
-
-void StartMyApp() {
-    InitModuleGlobals();
-    InitGameGlobals();
-    new MyApp();
-}
-
-}  // namespace
 
 int QvTarvikGame::Main(int argc, char** argv) { return MainWith(argc, argv, StartMyApp); }
 

@@ -91,6 +91,10 @@ struct StarEl {
     enum : int { frame = 0, x = 1, y = 2, speed = 3, rotation = 5, spin = 6 };
 };
 
+// The game's start-up as the program makes it: the framework modules' and
+// the game's globals at their start values, then the one MyApp.
+void StartMyApp();
+
 class MyApp : public App {
 public:
     // ---- capacities ----

@@ -8,19 +8,8 @@
 
 #include "host/qvglfwgame.h"
 #include "host/replay_main.h"
-#include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/state_digest.h"
-
-namespace {
-
-void StartMyApp() {
-    InitModuleGlobals();
-    InitGameGlobals();
-    new MyApp();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && strcmp(argv[1], "record") == 0) return MainRecording(1, argv, argv[2], StartMyApp, GameReplayProbe());

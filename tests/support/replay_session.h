@@ -67,13 +67,6 @@ public:
 
 using RecordedRun = RecordedRunOn<FakeHost>;
 
-// The game's start-up as the program makes it.
-inline void CreateGame() {
-    InitModuleGlobals();
-    InitGameGlobals();
-    new MyApp();
-}
-
 struct PlayedBack {
     ReplayVerdict verdict;
     String savedText;
@@ -90,7 +83,7 @@ inline PlayedBack PlayBack(const std::string& bytes, std::function<void(ReplayPl
         return result;
     }
     if (prepare) prepare(*player);
-    result.verdict = PlayReplayHeadless(*player, &CreateGame, GameReplayProbe());
+    result.verdict = PlayReplayHeadless(*player, &StartMyApp, GameReplayProbe());
     result.savedText = player->SavedText();
     return result;
 }
