@@ -11,6 +11,11 @@
 //   build/tests/test_soak                              # 20 000 ticks (CTest)
 //   ZT_SOAK_TICKS=216000 build/tests/test_soak         # an hour of game time
 //   ZT_SOAK_SEED=7 ZT_SOAK_TICKS=50000 build/tests/test_soak   # another player
+//   ZT_SOAK_REPLAY=run.ztr build/tests/test_soak       # a recorded run as the player
+//
+// With a replay, the run's own input drives the game (played back headless)
+// and the state is checked after every tick and frame; the playback must
+// also reach the replay's digests.
 //
 // The player never asks to quit: F4, the close codes and the title menu's
 // Back would end the process (on purpose, with status 0), so back controls
@@ -29,8 +34,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/myapp.h"
+#include "host/replay_main.h"
 #include "shell/globals.h"
+#include "shell/myapp.h"
+#include "shell/state_digest.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -394,7 +401,36 @@ void Count(Coverage& seen, const MyApp& game, const Before& before) {
 
 }  // namespace
 
+void SoakReplay(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string problem;
+    ASSERT_TRUE(ReadReplayFile(path, &bytes, &problem)) << path << ": " << problem;
+    ReplayPlayer player(bytes.data(), bytes.size(), std::string(ZT_SOURCE_DIR) + "/data");
+    ASSERT_TRUE(player.Open()) << player.Verdict().problem;
+    std::string broken;
+    int64_t brokenAt = 0;
+    auto check = [&] {
+        auto* game = dynamic_cast<MyApp*>(app::_app);
+        if (!game || !broken.empty()) return;
+        broken = BrokenRule(*game);
+        brokenAt = player.Tick();
+    };
+    player.afterTick = [&](int64_t) { check(); };
+    player.afterFrame = check;
+    auto started = std::chrono::steady_clock::now();
+    ReplayVerdict verdict = PlayReplayHeadless(player, &StartMyApp, GameReplayProbe());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(broken, "") << "at tick " << brokenAt;
+    EXPECT_EQ(verdict.outcome, ReplayVerdict::Outcome::ok) << verdict.Line();
+    printf("soak: %s: %lld ticks in %.1f s: %s\n", path.c_str(), static_cast<long long>(verdict.ticks), seconds,
+           verdict.Line().c_str());
+}
+
 TEST(Soak, RandomPlayerThroughMenusGamesPausesOptionsAndResizes) {
+    if (const char* replay = getenv("ZT_SOAK_REPLAY"); replay && *replay) {
+        SoakReplay(replay);
+        return;
+    }
     const int ticks = EnvInt("ZT_SOAK_TICKS", 20000);
     const unsigned seed = static_cast<unsigned>(EnvInt("ZT_SOAK_SEED", 1));
     const int warmUpTicks = std::min(ticks / 3, 6000);
