@@ -44,6 +44,73 @@ void CreateAppWhileRecording() {
     recording.createApp();
 }
 
+// A playback in a window takes no input of its own: what the window system
+// sends outside the recorded deliveries is the watcher's, and only F4 and
+// closing the window mean something (the end).
+class WindowedPlayer : public ReplayPlayer {
+public:
+    using ReplayPlayer::ReplayPlayer;
+
+    void KeyEvent(int kind, int data) override {
+        if (Delivering()) {
+            ReplayPlayer::KeyEvent(kind, data);
+        } else if (kind == kKeyDown && (data == kF4 || data == kCloseCode)) {
+            SetQuitObserver(nullptr);
+            QuitProcess(0);
+        }
+    }
+    void MouseEvent(int kind, int button, float x, float y) override {
+        if (Delivering()) ReplayPlayer::MouseEvent(kind, button, x, y);
+    }
+    void TouchEvent(int kind, int finger, float x, float y) override {
+        if (Delivering()) ReplayPlayer::TouchEvent(kind, finger, x, y);
+    }
+    void MotionEvent(int kind, int data, float x, float y, float z) override {
+        if (Delivering()) ReplayPlayer::MotionEvent(kind, data, x, y, z);
+    }
+
+private:
+    static constexpr int kKeyDown = 1, kF4 = 115, kCloseCode = 432;
+};
+
+struct WindowedPlayback {
+    std::vector<uint8_t> bytes;
+    WindowedPlayer* player = nullptr;
+    void (*createApp)() = nullptr;
+    ReplayProbe probe;
+};
+WindowedPlayback windowed;
+
+// Runs in place of the App's creation, after the host's start-up: the
+// playback makes the App on its own host and never returns to the loop.
+void PlayInWindow() {
+    QvGlfwGame* window = QvGlfwGame::_glfwGame;
+    WindowedPlayer& player = *windowed.player;
+    QvGame::_game = &player;
+    app::_game = &player;
+    windowed.createApp();
+    window->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    LoopPlatform glfw;
+    const double start = glfw.Time();
+    // The window follows the recorded size, so the picture is drawn as it was.
+    player.afterFrame = [&] {
+        if (window->GetDeviceWidth() != player.GetDeviceWidth() || window->GetDeviceHeight() != player.GetDeviceHeight()) {
+            window->SetGlfwWindow(player.GetDeviceWidth(), player.GetDeviceHeight(), 8, 8, 8, 0, 0, 0, false);
+        }
+        glfw.SwapBuffers();
+        glfw.PollEvents();
+    };
+    // Normal speed: a tick every sixtieth of a second.
+    player.afterTick = [&](int64_t tick) {
+        double due = start + static_cast<double>(tick) / 60.0;
+        double now = glfw.Time();
+        if (due > now) glfw.Sleep(due - now);
+    };
+    ReplayVerdict verdict = player.Play(windowed.probe);
+    printf("%s\n", verdict.Line().c_str());
+    QuitProcess(verdict.ExitStatus());
+}
+
 // The loop ended without a quit (the window went away): close the file whole.
 void FinishRecordingAtExit() {
     if (recording.recorder) recording.recorder->Finish(false, 0);
@@ -125,6 +192,23 @@ int MainHeadlessReplay(const std::string& path, void (*createApp)(), const Repla
     if (verdict.cutShort) fprintf(stderr, "zentrove: %s: ends without its trailer; played what was whole\n", path.c_str());
     fflush(stdout);
     return verdict.ExitStatus();
+}
+
+int MainWindowedReplay(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe) {
+    std::string problem;
+    std::string folder = ExecutableDataFolder();
+    if (!ReadReplayFile(path, &windowed.bytes, &problem)) {
+        fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), problem.c_str());
+        return 2;
+    }
+    windowed.player = new WindowedPlayer(windowed.bytes.data(), windowed.bytes.size(), folder);
+    if (!windowed.player->Open(DataFingerprint(folder))) {
+        fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), windowed.player->Verdict().problem.c_str());
+        return 2;
+    }
+    windowed.createApp = createApp;
+    windowed.probe = probe;
+    return QvTarvikGame::MainWith(argc, argv, &PlayInWindow);
 }
 
 int MainRecording(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe) {

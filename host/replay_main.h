@@ -3,6 +3,7 @@
 //
 //   return MainRecording(argc, argv, "run.ztr", createApp, probe);   // play and record
 //   return MainHeadlessReplay("run.ztr", createApp, probe);          // prints one line; 0, 1 or 2
+//   return MainWindowedReplay(argc, argv, "run.ztr", createApp, probe);  // watch it at normal speed
 //
 //   std::vector<uint8_t> bytes;  std::string problem;
 //   if (ReadReplayFile(path, &bytes, &problem)) {
@@ -36,6 +37,11 @@ std::string ExecutableDataFolder();
 // silenced, the verdict line goes to standard output (a bad file's problem to
 // standard error); returns the exit status.
 int MainHeadlessReplay(const std::string& path, void (*createApp)(), const ReplayProbe& probe);
+
+// Plays path back in a window at normal speed through the GLFW host, with
+// sound; the player's input is ignored but F4 and closing the window, which
+// end it. The verdict line is printed at the end; returns the exit status.
+int MainWindowedReplay(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe);
 
 // The normal start-up with the run recorded into path; a file that cannot be
 // created ends the program with status 2 before any window opens.

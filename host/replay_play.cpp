@@ -153,6 +153,7 @@ bool ReplayPlayer::Deliver(const ReplayRecord& r) {
     if (r.joystickChanged) *joystick = r.joystick;
     runIndex = 0, runUsed = 0, pollIndex = 0, reopenIndex = 0;
     if (r.kind == ReplayKind::update) ticks += 1;
+    delivering = true;
     try {
         switch (r.kind) {
         case ReplayKind::start: StartGame(); break;
@@ -164,11 +165,13 @@ bool ReplayPlayer::Deliver(const ReplayRecord& r) {
         default: DeliverEvent(r.event); break;
         }
     } catch (const ReplayQuit& quit) {
+        delivering = false;
         quitStatus = quit.status;
         // The observer is spent by a quit; the next one must be caught too.
         SetQuitObserver(&ReplayPlayer::OnQuit);
         return false;
     }
+    delivering = false;
     CheckDeliveryUsedAnswers();
     if (r.kind == ReplayKind::update && afterTick) afterTick(ticks);
     if (r.kind == ReplayKind::render && afterFrame) afterFrame();

@@ -62,6 +62,9 @@ public:
     const ReplayVerdict& Verdict() const { return verdict; }
     // Ticks delivered so far, the one running included.
     int64_t Tick() const { return ticks; }
+    // True while a recorded delivery is being made (events from anywhere
+    // else are not the recording's).
+    bool Delivering() const { return delivering; }
     // The saved text as the game last saved it (in memory only).
     const String& SavedText() const { return savedText; }
 
@@ -100,6 +103,7 @@ private:
     int pollIndex = 0;
     int reopenIndex = 0;
     bool offTrack = false;  // the game stopped asking what the record answers
+    bool delivering = false;
     int64_t ticks = 0;
     int quitStatus = 0;
     uint64_t quitDigest = 0;

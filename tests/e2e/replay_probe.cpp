@@ -4,6 +4,7 @@
 //
 //   zentrove_replay_probe record FILE     # play in a window; F4 ends and closes FILE
 //   zentrove_replay_probe replay FILE     # "replay ok: ..." and 0, 1 or 2
+//   zentrove_replay_probe watch FILE      # played back in a window at normal speed
 #include <cstring>
 
 #include "host/qvglfwgame.h"
@@ -14,5 +15,6 @@
 int main(int argc, char** argv) {
     if (argc == 3 && strcmp(argv[1], "record") == 0) return MainRecording(1, argv, argv[2], StartMyApp, GameReplayProbe());
     if (argc == 3 && strcmp(argv[1], "replay") == 0) return MainHeadlessReplay(argv[2], StartMyApp, GameReplayProbe());
+    if (argc == 3 && strcmp(argv[1], "watch") == 0) return MainWindowedReplay(1, argv, argv[2], StartMyApp, GameReplayProbe());
     return 2;
 }

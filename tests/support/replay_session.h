@@ -27,7 +27,7 @@ class RecordedRunOn {
 public:
     RecordedRunOn() {
         host.clockMs = 5000;
-        recorder.StartInMemory(&host, GameReplayProbe(), 0);
+        recorder.StartInMemory(&host, GameReplayProbe(), DataFingerprint(host.dataFolder));
         game = host.template CreateApp<MyApp>();
     }
 
@@ -75,10 +75,10 @@ struct PlayedBack {
 // Plays bytes back; prepare, when given, sees the player first (a test's
 // hooks read its tick).
 inline PlayedBack PlayBack(const std::string& bytes, std::function<void(ReplayPlayer&)> prepare = nullptr) {
-    auto player = std::make_unique<ReplayPlayer>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
-                                                 std::string(ZT_SOURCE_DIR) + "/data");
+    const std::string data = std::string(ZT_SOURCE_DIR) + "/data";
+    auto player = std::make_unique<ReplayPlayer>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data);
     PlayedBack result;
-    if (!player->Open()) {
+    if (!player->Open(DataFingerprint(data))) {
         result.verdict = player->Verdict();
         return result;
     }
