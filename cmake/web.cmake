@@ -15,7 +15,9 @@ set(ZT_APP_ID org.zentrove.Zentrove)
 
 file(GLOB_RECURSE ZT_WEB_SOURCES CONFIGURE_DEPENDS
   host/*.cpp graphics/*.cpp audio/*.cpp input/*.cpp shell/*.cpp game/*.cpp)
-list(REMOVE_ITEM ZT_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/host/glfw_joysticks.cpp)
+list(REMOVE_ITEM ZT_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/host/glfw_joysticks.cpp
+  # recording and playing back from the command line: the desktop program's
+  ${CMAKE_CURRENT_SOURCE_DIR}/host/replay_main.cpp)
 
 set(ZT_WEB_STB_DIR ${CMAKE_CURRENT_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${ZT_WEB_STB_DIR})

@@ -31,12 +31,12 @@ void MixLoaded(uint64_t& hash, const MyApp& game) {
 }
 
 uint64_t DigestOfTheApp() {
-    auto* game = dynamic_cast<MyApp*>(app::_app);
+    auto* game = static_cast<MyApp*>(app::_app);  // the program's one App
     return game ? StateDigest(*game) : 0;
 }
 
 int32_t ScoreOfTheApp() {
-    auto* game = dynamic_cast<MyApp*>(app::_app);
+    auto* game = static_cast<MyApp*>(app::_app);  // the program's one App
     return game ? game->score : 0;
 }
 
