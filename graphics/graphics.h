@@ -8,7 +8,7 @@
 //
 //   // each frame (the game delegate does the pass around the render hook):
 //   device->BeginRender();  graphics::BeginRender();
-//   graphics::SetColor(255, 0, 0);  graphics::SetAlpha(0.5f);  graphics::SetBlend(1);
+//   graphics::SetColor(255, 0, 0);  graphics::SetAlpha(0.5f);  graphics::SetBlend(Blend::additive);
 //   graphics::DrawRect(10, 10, 100, 20);
 //   graphics::DrawImage2(ship.get(), 320, 240, 45, 2, 2, 0);   // rotated and scaled about its handle
 //   graphics::PushMatrix();  graphics::Translate(5, 0);  ...;  graphics::PopMatrix();
@@ -49,7 +49,7 @@ public:
     bool matrixDirty = false;
     float red = 0, green = 0, blue = 0;
     float alpha = 0;
-    int32_t blend = 0;
+    int32_t blend = Blend::alpha;
     float scissorX = 0, scissorY = 0, scissorWidth = 0, scissorHeight = 0;
     std::vector<float> matrixStack;
 };
@@ -81,7 +81,7 @@ void EndRender();
 
 void SetColor(float r, float g, float b);
 void SetAlpha(float alpha);
-void SetBlend(int blend);  // 0 alpha blending, 1 additive
+void SetBlend(int blend);  // a Blend mode (graphics/blend.h)
 void SetScissor(float x, float y, float width, float height);
 
 // (x, y) is drawn at (x*a + y*c + tx, x*b + y*d + ty).

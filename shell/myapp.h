@@ -118,6 +118,9 @@ public:
     static constexpr float kCodeOval = -3716.0f;
     static constexpr float kCodeLine = -3715.0f;
     static constexpr float kCodeTri = -3714.0f;
+    // The pen's blend codes as a command records them; the replay draws
+    // kPenAdditive with Blend::additive and any other code with Blend::alpha.
+    static constexpr int kPenNormal = 1, kPenAdditive = 3;
     // The seed that asks SeedRnd to seed from the clock (bit pattern FDC8CE3E).
     static constexpr int kTimeSeed = -37171650;
 
@@ -182,6 +185,9 @@ public:
     void PlaySFX(int id, float rate, float volume, float pan);
     void PlayTune(std::u16string_view name, int flags);
     void StopTune();
+    // Sets the music channel's volume from the music volume setting; a step
+    // outside 0..3 leaves it as it was.
+    void ApplyMusicVolume();
 
     // ---- saved data (saved_data.cpp) ----
     int Save();
@@ -278,7 +284,7 @@ public:
     float drawList[kDrawListFloats] = {};
     float drawScaleX = 0, drawScaleY = 0, drawRotation = 0;
     float drawR = 0, drawG = 0, drawB = 0, drawAlpha = 0;
-    int drawBlend = 0;  // 3 additive, else normal
+    int drawBlend = 0;  // kPenAdditive or kPenNormal
     float backR = 0, backG = 0, backB = 0, backAlpha = 0;
     float bgR = 0, bgG = 0, bgB = 0;                    // DoBG's eased background
     float bgTargetR = 0, bgTargetG = 0, bgTargetB = 0;  // and its targets
@@ -370,5 +376,4 @@ private:
     void SlideCreditsPanel();
     void DrawDebugLine();
     void ApplyPauseRule();
-    bool AnyUnitHolds(const int* ids, int count);
 };
