@@ -41,7 +41,7 @@ float RandomCountdown() { return random::Rnd2(120, 240); }
 
 }  // namespace
 
-int MyApp::DoObjects() {
+void MyApp::DoObjects() {
     const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
     const float levelTime = player[PlayerEl::levelTime];
     // The bullets' animation runs on the clock: a frame every quarter second.
@@ -116,5 +116,4 @@ int MyApp::DoObjects() {
             }
         }
     }
-    return 0;
 }

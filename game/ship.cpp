@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr float kR2D = 57.2957795f;  // radians to degrees, held in single precision like kD2R
-
 constexpr int kShipFrame = 4;  // of kBankGame
 constexpr float kShipSpeed = 2;
 
@@ -43,7 +41,7 @@ constexpr float kKeyBuild = 0.15f, kKeyRelease = 0.2f;
 // The death sequence, in ticks since the hit.
 constexpr float kHiddenUntil = 90, kFadeTicks = 30, kSparksUntil = 30, kBackAfter = 120;
 
-float ToDegrees(double radians) { return static_cast<float>(radians * kR2D); }
+float ToDegrees(double radians) { return static_cast<float>(radians * R2D); }
 
 // Moves value step towards 0 without passing it.
 float TowardsZero(float value, float step) {
@@ -156,7 +154,7 @@ int MyApp::WhichWayDoIGo(float a, float b, int lo, int hi) {
     return TruncToInt(t);
 }
 
-int MyApp::ShipSteps() {
+void MyApp::ShipSteps() {
     float* p = player;
     const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
 
@@ -251,15 +249,13 @@ int MyApp::ShipSteps() {
             }
         }
     }
-    return 0;
 }
 
-int MyApp::ShipHit() {
+void MyApp::ShipHit() {
     player[PlayerEl::deathTime] = 1;
     PlaySFX(kSfxShipHit, 1, 1, 0);
     if (player[PlayerEl::lives] == 0) {
         StopTune();
         PlaySFX(kSfxLastLifeLost, 1, 1, 0);
     }
-    return 0;
 }

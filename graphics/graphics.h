@@ -19,18 +19,20 @@
 // identity matrix, white, alpha 1, alpha blending and no scissor. State and
 // drawing calls made outside a pass only change the context. Angles are
 // degrees; with y down a positive rotation turns counter-clockwise on screen.
+//
+// The game's replay needs only the shapes, DrawImage2 and the colour and
+// blend calls. The matrix calls, DrawImage, DrawPoly2 and the fonts stay:
+// they complete the drawing interface the framework offers any game on it.
 #pragma once
 
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "graphics/degrees.h"
 #include "graphics/gxtk_graphics.h"
 #include "graphics/image.h"
 #include "host/qvstring.h"
-
-// Degrees to radians, in single precision.
-inline constexpr float D2R = 0.017453292f;
 
 class GraphicsContext {
 public:

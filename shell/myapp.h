@@ -136,6 +136,8 @@ public:
     // ---- core (myapp.cpp) ----
     void FullscreenFlip();
     void SeedRnd(int seed);
+    // A whole number low..high from the shared generator. No screen draws one
+    // today; it stays beside SeedRnd as the generator's integer form.
     int Rand(int low, int high);
 
     // ---- display list (draw_list.cpp) ----
@@ -152,6 +154,8 @@ public:
     void Rect(float x, float y, float w, float h);
     void Oval(float x, float y, float rx, float ry);
     void Line(float x1, float y1, float x2, float y2);
+    // No screen draws a triangle today; the replay still knows the command,
+    // so recording one stays possible.
     void Tri(float x1, float y1, float x2, float y2, float x3, float y3);
     // Derives the virtual screen and the scale from a window size (OnRender's fit).
     void FitScreen(int width, int height);
@@ -178,7 +182,7 @@ public:
     void ChooseResolution();
     void Reload();
     void Loader();
-    void WaitStart(int loading);
+    void WaitStart(int loading);  // loading: 1 from the loader, the only caller
 
     // ---- sound effects and tunes (sound.cpp) ----
     void LoadSFX(int id);
@@ -218,6 +222,9 @@ public:
     // ---- game world and level set-up (game/world.cpp) ----
     int LoadGame();
     int FlushGame();
+    // The clearing steps of FlushGame. ResetObj's zeros matter beyond the
+    // clearing: the first level's enemies keep them as their countdowns, so
+    // they turn and fire as soon as they reach the rim.
     int ResetObj();
     int ResetGrid();
     int ResetPlayers();
@@ -239,6 +246,7 @@ public:
     // ---- in-game overlay (game/overlay.cpp) ----
     int InGame();
     int ScoreDisplay();
+    // The ordinal of any place 1..30 ("3rd"); MyNth is the player's own.
     static String Nth(int n);
     String MyNth();
 
@@ -250,16 +258,18 @@ public:
     int AnalogueControl();
     static int WhichWayDoIGo(float a, float b, int lo, int hi);
     // The ship's steps of a game tick: steering, motion, trail, drawing, death.
-    int ShipSteps();
+    void ShipSteps();
     // A bullet reached the ship.
-    int ShipHit();
+    void ShipHit();
     // The scan of object slots 50..0: enemies and bullets.
-    int DoObjects();
+    void DoObjects();
 
     // ---- core state ----
     int isFullscreen = 0;
     int mode = 0;  // 1 title menu, 2 back to the title, 10 game, 11 start a game
-    int loopIndex = 0;  // shared loop counter; MyNth leaves the place here
+    // The counter field loops share. MyNth also returns the place it found
+    // (0..10) here, for GameOver to read right after the call.
+    int loopIndex = 0;
     int paused = 0;
     int pauseMotion = 0;
     int pauseOffset = 0;
@@ -269,10 +279,12 @@ public:
     int renderClock = 0, renderRate = 0, renderRateAvg = 0;
 
     // ---- pointer, touch and latches ----
+    // prevMouseX/Y: the pointer a tick ago, for measuring a drag; the title
+    // wheel measures from touchAnchorX/Y instead, so nothing reads them today.
     int mouseX = 0, prevMouseX = 0, mouseY = 0, prevMouseY = 0;
     int mouseWasDown = 0;
     int pointerDown = 0;
-    int mouseHit = 0;
+    int mouseHit = 0;  // left-button clicks this tick; the screens act on holds, none reads it today
     int touchDown[kTouchPoints] = {};
     int touchX[kTouchPoints] = {};
     int touchY[kTouchPoints] = {};
@@ -290,8 +302,11 @@ public:
     float bgTargetR = 0, bgTargetG = 0, bgTargetB = 0;  // and its targets
     int lastDevWidth = 0, lastDevHeight = 0;
     float scaleX = 0, scaleY = 0;
-    int fitAxis = 0;    // 1 the width fills the window, 2 the height does
-    int landscape = 0;  // 1 when jscrw >= jscrh
+    // How FitScreen fitted the virtual screen: which side fills the window (1
+    // the width, 2 the height) and whether it is landscape. Kept for layouts
+    // that depend on orientation; no screen reads them today.
+    int fitAxis = 0;
+    int landscape = 0;
 
     // ---- asset banks and loading screen ----
     std::shared_ptr<Image> images[kImageBanks];  // null until loaded
@@ -301,7 +316,7 @@ public:
     int currentFont = 0;
     int loadStage = 0;  // > 0 while the loader runs
     int logoSoundPlayed = 0;
-    int lastReserved = 0;
+    int lastReserved = 0;  // ReserveImg's last bank, for whatever draws into it; nothing does today
     int spinAngle = 0;
 
     // ---- sound effects and tunes ----
