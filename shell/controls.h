@@ -13,6 +13,8 @@
 
 #include <span>
 
+#include "input/input_device.h"
+
 class MyApp;
 
 struct Control {
@@ -36,8 +38,8 @@ struct Control {
     };
 };
 
-// Joystick units read as players; the keyboard answers for each of them.
-inline constexpr int kPlayers = 4;
+// Each joystick unit is a player; the keyboard answers for each of them.
+inline constexpr int kPlayers = kJoyUnits;
 // The unit that reads the keyboard alone.
 inline constexpr int kKeyboardOnly = -1;
 
