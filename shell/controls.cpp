@@ -2,6 +2,8 @@
 // pad buttons and left stick; pointer tests for the menus.
 #include "shell/controls.h"
 
+#include <array>
+
 #include "input/input.h"
 #include "shell/myapp.h"
 #include "shell/saved_text.h"
@@ -15,13 +17,14 @@ enum class StickTest { none, up, left, right, down };
 
 struct Mapping {
     int id;
-    int keys[4];  // 0 ends the list
-    int padButtons[3];  // -1 ends the list
+    std::array<int, 4> keys;        // 0 ends the list
+    std::array<int, 3> padButtons;  // -1 ends the list
     StickTest stick;
 };
 
 using Key = VirtualKey;
-constexpr int kBackKeys[4] = {Key::escape, Key::backQuote, Key::del, Key::backspace};
+constexpr std::array<int, 4> kBackKeys = {Key::escape, Key::backQuote, Key::del, Key::backspace};
+constexpr std::array<int, 3> kBackPadButtons = {6, 7, 14};
 
 // Pad: 0 A, 1 B, 2 X, 3 Y, 4 and 5 shoulders, 6 back, 7 start, 8..11 d-pad
 // left, up, right, down; button 14 is never pressed.
@@ -36,8 +39,8 @@ constexpr Mapping kMappings[] = {
     {Control::button4, {LetterKey('V'), LetterKey('I')}, {3, -1}, StickTest::none},
     {Control::button5, {LetterKey('B'), LetterKey('U')}, {4, -1}, StickTest::none},
     {Control::button6, {LetterKey('N'), LetterKey('O')}, {5, -1}, StickTest::none},
-    {Control::padBack, {kBackKeys[0], kBackKeys[1], kBackKeys[2], kBackKeys[3]}, {6, 7, 14}, StickTest::none},
-    {Control::back, {kBackKeys[0], kBackKeys[1], kBackKeys[2], kBackKeys[3]}, {6, 7, 14}, StickTest::none},
+    {Control::padBack, kBackKeys, kBackPadButtons, StickTest::none},
+    {Control::back, kBackKeys, kBackPadButtons, StickTest::none},
 };
 
 const Mapping* FindMapping(int id) {
