@@ -23,7 +23,7 @@ struct Mapping {
 };
 
 using Key = VirtualKey;
-constexpr std::array<int, 4> kBackKeys = {Key::escape, Key::backQuote, Key::del, Key::backspace};
+constexpr std::array<int, 4> kKeyboardBackKeys = {Key::escape, Key::backQuote, Key::del, Key::backspace};
 constexpr std::array<int, 3> kBackPadButtons = {6, 7, 14};
 
 // Pad: 0 A, 1 B, 2 X, 3 Y, 4 and 5 shoulders, 6 back, 7 start, 8..11 d-pad
@@ -39,8 +39,8 @@ constexpr Mapping kMappings[] = {
     {Control::button4, {LetterKey('V'), LetterKey('I')}, {3, -1}, StickTest::none},
     {Control::button5, {LetterKey('B'), LetterKey('U')}, {4, -1}, StickTest::none},
     {Control::button6, {LetterKey('N'), LetterKey('O')}, {5, -1}, StickTest::none},
-    {Control::padBack, kBackKeys, kBackPadButtons, StickTest::none},
-    {Control::back, kBackKeys, kBackPadButtons, StickTest::none},
+    {Control::padBack, kKeyboardBackKeys, kBackPadButtons, StickTest::none},
+    {Control::back, kKeyboardBackKeys, kBackPadButtons, StickTest::none},
 };
 
 const Mapping* FindMapping(int id) {
