@@ -30,7 +30,7 @@
 class gxtkSample {
 public:
     gxtkSample() = default;
-    explicit gxtkSample(uint32_t buffer);
+    explicit gxtkSample(uint32_t buffer);  // adopts a buffer made elsewhere; the game never does
     virtual ~gxtkSample();
     gxtkSample(const gxtkSample&) = delete;
     gxtkSample& operator=(const gxtkSample&) = delete;

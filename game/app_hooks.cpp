@@ -7,13 +7,15 @@
 
 #include "audio/audio.h"
 #include "input/input.h"
+#include "shell/assets.h"
 #include "shell/globals.h"
+#include "shell/saved_text.h"
 
 namespace {
 
-// Key codes the tick itself reacts to.
-constexpr int kKeyF1 = 112, kKeyF2 = 113, kKeyF4 = 115, kKeyF11 = 122;
-constexpr int kCloseCode = 432;
+// Keys the tick itself reacts to.
+constexpr int kDebugLineKey = VirtualKey::f1, kHideHudKey = VirtualKey::f2, kQuitKey = VirtualKey::f4;
+constexpr int kFullscreenKey = VirtualKey::f11;
 
 }  // namespace
 
@@ -43,7 +45,7 @@ int MyApp::OnCreate() {
     // The upper half of the badge flags keeps what the constructor made.
     for (int i = 0; i < 128; ++i) badges[i] = false;
     for (int& setting : settings) setting = 0;
-    settings[5] = 1;  // effects and music on
+    settings[Setting::audioMode] = 1;  // effects and music on
     for (int i = 0; i <= 30; ++i) highscores[i] = 0;
     Load();
     for (int i = 0; i < kChannels; ++i) channelMap[i] = i;
@@ -51,10 +53,10 @@ int MyApp::OnCreate() {
 }
 
 int MyApp::OnUpdate() {
-    if (input::KeyHit(kKeyF1)) DebugMode = 1 - DebugMode;
-    if (input::KeyHit(kKeyF2)) hideHud = 1 - hideHud;
-    if (input::KeyHit(kKeyF11)) FullscreenFlip();
-    if (input::KeyHit(kKeyF4) || input::KeyHit(kCloseCode)) qvError(u"");
+    if (input::KeyHit(kDebugLineKey)) DebugMode = 1 - DebugMode;
+    if (input::KeyHit(kHideHudKey)) hideHud = 1 - hideHud;
+    if (input::KeyHit(kFullscreenKey)) FullscreenFlip();
+    if (input::KeyHit(kQuitKey) || input::KeyHit(kCloseKey)) qvError(u"");
 
     // The tune stops with the pause menu and goes on where it stopped.
     if (musicOn == 1) {
@@ -83,7 +85,7 @@ void MyApp::RunScreens() {
         break;
     case 2:
         LoadMenu();
-        PlaySFX(96, 1, 1, 0);
+        PlaySFX(kSfxLogo, 1, 1, 0);
         mode = 1;
         Menu();
         break;

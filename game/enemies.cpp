@@ -14,7 +14,10 @@
 // for 29 ticks each throws a spark instead, while bullets fly on.
 #include <cmath>
 
+#include "game/particles.h"
+#include "game/world.h"
 #include "host/app.h"
+#include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/numeric.h"
@@ -23,22 +26,22 @@
 namespace {
 
 constexpr int kLastObjectSlot = 50;
-constexpr int kFree = 0, kEnemy = 1, kBullet = 10;
 
-constexpr int kGfxBank = 1, kEnemyFrame = 5, kFirstBulletFrame = 7;
-constexpr float kRim = 160;
+constexpr int kEnemyFrame = 5, kFirstBulletFrame = 7;  // of kBankGame
 constexpr float kBulletSpeed = 3;
 constexpr float kHitReach = 10;
 constexpr float kOffScreen = 64;
 // Ticks after the level is cleared during which the enemies burst.
 constexpr float kBurstTicks = 30;
+// Their sparks: short-lived, yellow, green or cyan.
+constexpr SparkDraw kEnemySpark = {ParticleKind::shortSpark, {2, 4}, {0, 360}, {3, 5.99f}};
 
 // A countdown of 2 to 4 seconds.
 float RandomCountdown() { return random::Rnd2(120, 240); }
 
 }  // namespace
 
-int MyApp::DoObjects() {
+void MyApp::DoObjects() {
     const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
     const float levelTime = player[PlayerEl::levelTime];
     // The bullets' animation runs on the clock: a frame every quarter second.
@@ -53,34 +56,34 @@ int MyApp::DoObjects() {
     for (int s = kLastObjectSlot; s >= 0; --s) {
         float* o = objects + kRecordFloats * s;
         const float kind = o[ObjectEl::kind];
-        if (kind == kFree) freeSlot = s;
+        if (kind == ObjectKind::none) freeSlot = s;
 
-        if (kind == kEnemy) {
+        if (kind == ObjectKind::enemy) {
             o[ObjectEl::angle] = std::fmod(o[ObjectEl::angle] + o[ObjectEl::spin], 360.0f);
             o[ObjectEl::radius] -= o[ObjectEl::approachSpeed];
             const float angle = o[ObjectEl::angle];
             float px, py;
-            if (o[ObjectEl::radius] < kRim) {
+            if (o[ObjectEl::radius] < kArenaRadius) {
                 o[ObjectEl::turnTime] -= 1;
                 if (o[ObjectEl::turnTime] < 0) {
                     o[ObjectEl::turnTime] = RandomCountdown();
                     o[ObjectEl::spin] = random::Rnd2(-0.75f, 0.75f);
                 }
-                o[ObjectEl::radius] = kRim;
+                o[ObjectEl::radius] = kArenaRadius;
                 // The countdown stands still while the ship is destroyed.
                 if (player[PlayerEl::deathTime] < 1) o[ObjectEl::fireTime] -= 1;
-                px = cx + kRim * SinDeg(angle);
-                py = cy - kRim * CosDeg(angle);
+                px = cx + kArenaRadius * SinDeg(angle);
+                py = cy - kArenaRadius * CosDeg(angle);
                 if (o[ObjectEl::fireTime] < 0 && freeSlot >= 0 && levelTime < 1) {
                     o[ObjectEl::fireTime] = RandomCountdown();
                     float* bullet = objects + kRecordFloats * freeSlot;
-                    bullet[ObjectEl::kind] = kBullet;
+                    bullet[ObjectEl::kind] = ObjectKind::bullet;
                     bullet[ObjectEl::x] = px;
                     bullet[ObjectEl::y] = py;
                     bullet[ObjectEl::vx] = kBulletSpeed * SinDeg(angle + 180);  // towards the centre
                     bullet[ObjectEl::vy] = -kBulletSpeed * CosDeg(angle + 180);
                     bullet[ObjectEl::angle] = angle;
-                    PlaySFX(7, 1, 1, 0);
+                    PlaySFX(kSfxEnemyFires, 1, 1, 0);
                 }
             } else {
                 px = cx + o[ObjectEl::radius] * SinDeg(angle);
@@ -88,24 +91,20 @@ int MyApp::DoObjects() {
             }
             if (levelTime < 1) {
                 SetRot(-angle);
-                DrawImg(kGfxBank, px, py, kEnemyFrame);
+                DrawImg(kBankGame, px, py, kEnemyFrame);
             }
             if (levelTime > 0 && levelTime < kBurstTicks) {
-                // The arguments are drawn from the last to the first.
-                float speed = random::Rnd2(2, 4);
-                float direction = random::Rnd3(360);
-                int colour = TruncToInt(std::floor(random::Rnd2(3, 5.99f)));
-                ThrowParticle(px, py, 5, colour, direction, speed);
+                ThrowSpark(*this, px, py, kEnemySpark);
             }
         }
 
-        if (kind == kBullet) {
+        if (kind == ObjectKind::bullet) {
             o[ObjectEl::x] += o[ObjectEl::vx];
             o[ObjectEl::y] += o[ObjectEl::vy];
             SetRot(-(o[ObjectEl::angle] + 180));
             int phase = (s + quarterSeconds) % 4;
             if (phase < 0) phase += 4;
-            DrawImg(kGfxBank, o[ObjectEl::x], o[ObjectEl::y], static_cast<float>(kFirstBulletFrame + phase));
+            DrawImg(kBankGame, o[ObjectEl::x], o[ObjectEl::y], static_cast<float>(kFirstBulletFrame + phase));
             // The bullet flies on after a hit and may cross the wreck unharmed.
             if (std::fabs(o[ObjectEl::x] - player[PlayerEl::x]) < kHitReach &&
                 std::fabs(o[ObjectEl::y] - player[PlayerEl::y]) < kHitReach && player[PlayerEl::deathTime] < 1) {
@@ -113,9 +112,8 @@ int MyApp::DoObjects() {
             }
             if (o[ObjectEl::x] < -kOffScreen || o[ObjectEl::y] < -kOffScreen || o[ObjectEl::x] > jscrw + kOffScreen ||
                 o[ObjectEl::y] > jscrh + kOffScreen) {
-                o[ObjectEl::kind] = kFree;  // free from the next tick
+                o[ObjectEl::kind] = ObjectKind::none;  // free from the next tick
             }
         }
     }
-    return 0;
 }

@@ -9,7 +9,9 @@
 // junk, is cleared (1 .. 181) before the next one is filled.
 #include <cmath>
 
+#include "game/particles.h"
 #include "game/world.h"
+#include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/numeric.h"
@@ -17,10 +19,7 @@
 
 namespace {
 
-// Sound effects of a level.
-constexpr int kSfxLevelOpens = 1, kSfxLevelCleared = 2, kSfxBonus = 3, kSfxJunk = 4;
-// Frames of image bank 1.
-constexpr int kGameBank = 1;
+// Frames of kBankGame.
 constexpr int kFrameBonus = 0, kFrameJunk = 2, kFrameRing = 3;
 
 constexpr float kGridOrigin = -92;  // cell (0, 0) relative to the centre
@@ -33,37 +32,30 @@ constexpr int kMarkerLastCell = 12;  // the marker may look one cell past the pl
 constexpr float kSoundAt = -40;
 constexpr float kClearedTicks = 180;
 constexpr int kRingSegments = 72;
-constexpr float kRimRadius = 160;
 
-// Particle kinds and the text particle's settings.
-constexpr int kJunkSpark = 5, kBonusSpark = 6;
-constexpr int kTextParticle = 99;
+// A collected piece's sparks: short-lived ones for junk, long-lived ones, slow
+// and fast, for the bonus; in any colour of the Ink presets 1..9.
+constexpr SparkDraw kJunkSpark = {ParticleKind::shortSpark, {0.25f, 0.75f}, {0, 360}, {1, 9.99f}};
+constexpr SparkDraw kBonusSlowSpark = {ParticleKind::longSpark, {0.25f, 0.75f}, {0, 360}, {1, 9.99f}};
+constexpr SparkDraw kBonusFastSpark = {ParticleKind::longSpark, {1.25f, 2.75f}, {0, 360}, {1, 9.99f}};
 constexpr int kTextColour = 3;
 
 // Where cell (column, row) is drawn and collected.
 float CellX(int column) { return jscrw * 0.5f + kGridOrigin + kCellPitch * static_cast<float>(column); }
 float CellY(int row) { return jscrh * 0.5f + kGridOrigin + kCellPitch * static_cast<float>(row); }
 
-// A particle call's random arguments are drawn from the last to the first.
-void ThrowSpark(MyApp& game, float x, float y, int type, float speedLow, float speedHigh) {
-    float speed = random::Rnd2(speedLow, speedHigh);
-    float angle = random::Rnd3(360);
-    int colour = static_cast<int>(std::floor(random::Rnd2(1, 9.99f)));
-    game.ThrowParticle(x, y, type, colour, angle, speed);
-}
-
 void CollectJunk(MyApp& game, float x, float y) {
     game.score += kJunkPoints;
     game.PlaySFX(kSfxJunk, random::Rnd2(0.7f, 1.4f), 1, 0);
-    for (int n = 0; n < 5; ++n) ThrowSpark(game, x, y, kJunkSpark, 0.25f, 0.75f);
+    for (int n = 0; n < 5; ++n) ThrowSpark(game, x, y, kJunkSpark);
 }
 
 void CollectBonus(MyApp& game, float x, float y) {
     game.Gimme(kBonusPoints, x, y);
     game.PlaySFX(kSfxBonus, random::Rnd2(0.7f, 1.4f), 1, 0);
     for (int n = 0; n < 16; ++n) {
-        ThrowSpark(game, x, y, kBonusSpark, 0.25f, 0.75f);
-        ThrowSpark(game, x, y, kBonusSpark, 1.25f, 2.75f);
+        ThrowSpark(game, x, y, kBonusSlowSpark);
+        ThrowSpark(game, x, y, kBonusFastSpark);
     }
 }
 
@@ -93,12 +85,12 @@ bool PassGrid(MyApp& game) {
                 bonusSeen = true;
                 game.SetRot(static_cast<float>(ms / 10));
                 game.SetSize(0.5f);
-                game.DrawImg(kGameBank, x, y, kFrameBonus);
+                game.DrawImg(kBankGame, x, y, kFrameBonus);
                 reach = kBonusReach;
             } else {
                 game.SetRot(0);
                 game.SetSize(1);
-                game.DrawImg(kGameBank, x, y, kFrameJunk);
+                game.DrawImg(kBankGame, x, y, kFrameJunk);
             }
             if (std::fabs(player[PlayerEl::x] - x) < reach && std::fabs(player[PlayerEl::y] - y) < reach) {
                 *cell = 0;
@@ -125,7 +117,7 @@ void DrawBonusMarker(MyApp& game) {
     int r = static_cast<int>(game.player[PlayerEl::bonusRow]);
     if (c < 0 || c > kMarkerLastCell || r < 0 || r > kMarkerLastCell || !CellHasJunk(game.grid, c, r)) return;
     game.SetRot(static_cast<float>(-(app::Millisecs() / 30)));
-    game.DrawImg(kGameBank, CellX(c), CellY(r), kFrameBonus);
+    game.DrawImg(kBankGame, CellX(c), CellY(r), kFrameBonus);
 }
 
 // The last of the tries that lands on junk wins; when all miss, the old
@@ -169,12 +161,12 @@ void DrawRing(MyApp& game) {
     game.Alpha(1);
     int ms = app::Millisecs();
     float levelTime = game.player[PlayerEl::levelTime];
-    float radius = kRimRadius - 4 * levelTime;
+    float radius = kArenaRadius - 4 * levelTime;
     float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
     for (int g = 0; g < kRingSegments; ++g) {
         game.RotInk(static_cast<float>(5 * g + ms / 20), 1, 1);
         float angle = static_cast<float>(5 * g) + levelTime;
-        game.DrawImg(kGameBank, cx + SinDeg(angle) * radius, cy - CosDeg(angle) * radius, kFrameRing);
+        game.DrawImg(kBankGame, cx + SinDeg(angle) * radius, cy - CosDeg(angle) * radius, kFrameRing);
     }
 }
 
@@ -202,7 +194,7 @@ int MyApp::Gimme(int points, float x, float y) {
     int record = FreeParticle();
     if (record < 0) return 0;
     float* p = particles + record * kRecordFloats;
-    p[ParticleEl::type] = kTextParticle;
+    p[ParticleEl::type] = ParticleKind::number;
     p[ParticleEl::x] = x;
     p[ParticleEl::y] = y;
     p[ParticleEl::vx] = 0;

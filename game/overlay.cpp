@@ -9,17 +9,15 @@
 // Text is built in fixed buffers, so a tick allocates nothing.
 #include "game/overlay.h"
 
+#include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/numeric.h"
 
 namespace {
 
-constexpr int kIconBank = 97;
-constexpr int kFramePauseIcon = 0, kFrameLife = 11;
-constexpr int kSfxPause = 98;
-constexpr int kBackControl = 99;
-constexpr int kPlayers = 4;
+constexpr int kFramePauseIcon = 0, kFrameLife = 11;  // of kBankIcons
 constexpr int kTopTen = 10;
 constexpr int kScoreDigits = 8;
 
@@ -32,18 +30,11 @@ constexpr std::u16string_view kOrdinals[] = {
 // An entry counts as passed when the score beats it, or when it is empty.
 bool Passed(int score, int entry) { return score > entry || entry == 0; }
 
-bool BackHeld(MyApp& game) {
-    for (int p = 0; p < kPlayers; ++p) {
-        if (game.PlayKey(kBackControl, 1, p)) return true;
-    }
-    return false;
-}
-
 void OpenPauseMenu(MyApp& game) {
     game.paused = 1;
     game.pauseMotion = 1;
     game.pauseChoice = 0;
-    game.PlaySFX(kSfxPause, 1, 0.5f, 0);
+    game.PlaySFX(kSfxConfirm, 1, 0.5f, 0);
 }
 
 // The number padded with zeros to width digits, like rstr(value, width, "0")
@@ -129,7 +120,7 @@ int MyApp::ScoreDisplay() {
     SetSize(0.75f);
     int livesLeft = static_cast<int>(player[PlayerEl::lives]);
     for (int i = 1; i <= livesLeft; ++i) {
-        DrawImg(kIconBank, static_cast<float>(TruncToInt(jscrw - 80) + 16 * (i - 1)), 48, kFrameLife);
+        DrawImg(kBankIcons, static_cast<float>(TruncToInt(jscrw - 80) + 16 * (i - 1)), 48, kFrameLife);
     }
     ResetDraw();
     return 0;
@@ -138,7 +129,7 @@ int MyApp::ScoreDisplay() {
 int MyApp::InGame() {
     ResetDraw();
     menuSlide = -32;
-    if (BackHeld(*this) && paused == 0 && keyLatch == 0) {
+    if (AnyPlayerHolds(*this, Control::back) && paused == 0 && keyLatch == 0) {
         keyLatch = 1;
         OpenPauseMenu(*this);
     }
@@ -151,7 +142,7 @@ int MyApp::InGame() {
     // The icon answers one press once, like every other button: a press that
     // something else has already taken (the game-over banner latches every
     // press while it shows) does not pause.
-    if (Button(kIconBank, 16, 16, kFramePauseIcon) && paused == 0 && pointerLatch == 0) {
+    if (Button(kBankIcons, 16, 16, kFramePauseIcon) && paused == 0 && pointerLatch == 0) {
         OpenPauseMenu(*this);
         pointerLatch = 1;
     }

@@ -10,36 +10,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/numeric.h"
 
 namespace {
 
-constexpr int kIconBank = 97, kButtonsBank = 95;
-constexpr int kFrameQuit = 1, kFrameResume = 3, kFrameHighlight = 6;
-constexpr int kFrameCogBack = 8, kFrameCogMiddle = 9, kFrameCogFront = 10;
+constexpr int kFrameQuit = 1, kFrameHighlight = 6;  // of kBankIcons
 constexpr float kQuitY = 96, kResumeY = 196, kOptionsY = 296;
-constexpr int kSfxConfirm = 98, kSfxMove = 99;
-constexpr int kControlUp = 0, kControlDown = 8, kControlLeft = 3, kControlRight = 5;
-constexpr int kControlSelect = 10, kControlBack = 99;
-constexpr int kPlayers = 4;
 constexpr int kSlidePerTick = 24;
 constexpr int kClosedOffset = -64;
 constexpr int kToyPoints = 102;  // the curve joins the last 102 points
 constexpr float kToyTopSpeed = 128;
 
-bool Held(MyApp& game, int control) {
-    for (int p = 0; p < kPlayers; ++p) {
-        if (game.PlayKey(control, 1, p)) return true;
-    }
-    return false;
-}
-
 // A control that acts once per press: the dispatch clears the latch only on a
 // tick with nothing held.
 bool Pressed(MyApp& game, int control) {
-    if (game.keyLatch != 0 || !Held(game, control)) return false;
+    if (game.keyLatch != 0 || !AnyPlayerHolds(game, control)) return false;
     game.keyLatch = 1;
     return true;
 }
@@ -75,7 +64,7 @@ void MoveChoice(MyApp& game, int choice, float rate) {
 void Highlight(MyApp& game, float x, float y) {
     game.SetSize(2.5f);
     game.SetCol(255, 255, 100);
-    game.DrawImg(kIconBank, x, y, kFrameHighlight);
+    game.DrawImg(kBankIcons, x, y, kFrameHighlight);
 }
 
 // A resumed game comes back only once the menu has slid out.
@@ -108,11 +97,11 @@ void MoveToy(MyApp& game, float& x, float& y) {
     x = ox + (limit - r) * SinDeg(game.toyAngleA) + r * SinDeg(game.toyAngleB);
     y = oy - (limit - r) * CosDeg(game.toyAngleA) - r * CosDeg(game.toyAngleB);
 
-    if (Held(game, kControlUp)) game.toyRadius -= 1;
-    if (Held(game, kControlDown)) game.toyRadius += 1;
+    if (AnyPlayerHolds(game, Control::up)) game.toyRadius -= 1;
+    if (AnyPlayerHolds(game, Control::down)) game.toyRadius += 1;
     game.toyRadius = std::clamp(game.toyRadius, 0.0f, limit);
-    if (Held(game, kControlLeft)) game.toySpeed -= 0.25f;
-    if (Held(game, kControlRight)) game.toySpeed += 0.25f;
+    if (AnyPlayerHolds(game, Control::left)) game.toySpeed -= 0.25f;
+    if (AnyPlayerHolds(game, Control::right)) game.toySpeed += 0.25f;
     game.toySpeed = std::clamp(game.toySpeed, 0.0f, kToyTopSpeed);
 
     game.SetCol(100, 255, 100);
@@ -154,22 +143,22 @@ void DrawToyCurve(MyApp& game, float x, float y) {
 void ResumeButton(MyApp& game, float bx) {
     game.SetSize(2);
     game.SetCol(255, 255, 255);
-    if (game.Button(kIconBank, bx, kResumeY, kFrameResume) && game.pointerLatch == 0) Resume(game);
+    if (game.Button(kBankIcons, bx, kResumeY, kFramePlay) && game.pointerLatch == 0) Resume(game);
     if (game.pauseChoice != 0) return;
     Highlight(game, bx, kResumeY);
-    if (Pressed(game, kControlSelect)) Resume(game);
-    if (Pressed(game, kControlUp)) MoveChoice(game, -1, 0.8f);
-    if (Pressed(game, kControlDown)) MoveChoice(game, 1, 1.2f);
+    if (Pressed(game, Control::button1)) Resume(game);
+    if (Pressed(game, Control::up)) MoveChoice(game, -1, 0.8f);
+    if (Pressed(game, Control::down)) MoveChoice(game, 1, 1.2f);
 }
 
 void QuitButton(MyApp& game, float bx) {
     game.SetSize(2);
     game.SetCol(255, 255, 255);
-    if (game.Button(kIconBank, bx, kQuitY, kFrameQuit) && game.pointerLatch == 0) Quit(game);
+    if (game.Button(kBankIcons, bx, kQuitY, kFrameQuit) && game.pointerLatch == 0) Quit(game);
     if (game.pauseChoice != -1) return;
     Highlight(game, bx, kQuitY);
-    if (Pressed(game, kControlSelect)) Quit(game);
-    if (Pressed(game, kControlDown)) MoveChoice(game, 0, 0.8f);
+    if (Pressed(game, Control::button1)) Quit(game);
+    if (Pressed(game, Control::down)) MoveChoice(game, 0, 0.8f);
 }
 
 // The cog's three layers turn against each other, and stand still while the
@@ -179,18 +168,18 @@ void OptionsButton(MyApp& game, float bx) {
     game.SetCol(255, 255, 255);
     if (game.optionsOpen != 1) game.cogAngle += 0.2f;
     game.SetRot(-0.66f * game.cogAngle);
-    game.DrawImg(kButtonsBank, bx, kOptionsY, kFrameCogBack);
+    game.DrawImg(kBankButtons, bx, kOptionsY, kFrameCogOuter);
     game.SetRot(0.33f * game.cogAngle);
-    game.DrawImg(kButtonsBank, bx, kOptionsY, kFrameCogMiddle);
-    if (game.Button(kButtonsBank, bx, kOptionsY, kFrameCogFront) && game.pointerLatch == 0) {
+    game.DrawImg(kBankButtons, bx, kOptionsY, kFrameCogMiddle);
+    if (game.Button(kBankButtons, bx, kOptionsY, kFrameCogInner) && game.pointerLatch == 0) {
         game.optionsOpen = 1;
         game.pointerLatch = 1;
         game.PlaySFX(kSfxMove, 1, 1, 0);
     }
     if (game.pauseChoice != 1) return;
     Highlight(game, bx, kOptionsY);
-    if (Pressed(game, kControlSelect)) OpenOptions(game);
-    if (Pressed(game, kControlUp)) MoveChoice(game, 0, 0.8f);
+    if (Pressed(game, Control::button1)) OpenOptions(game);
+    if (Pressed(game, Control::up)) MoveChoice(game, 0, 0.8f);
 }
 
 }  // namespace
@@ -217,7 +206,7 @@ int MyApp::PauseMenu() {
     ResumeButton(*this, bx);
     QuitButton(*this, bx);
     OptionsButton(*this, bx);
-    if (Pressed(*this, kControlBack)) {
+    if (Pressed(*this, Control::back)) {
         paused = 1;
         pauseMotion = -1;
         PlaySFX(kSfxConfirm, 1, 0.5f, 0);

@@ -17,18 +17,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/particles.h"
+#include "game/world.h"
+#include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/numeric.h"
-#include "shell/random.h"
 
 namespace {
 
-constexpr float kR2D = 57.2957795f;  // radians to degrees, held in single precision like kD2R
-
-constexpr int kGfxBank = 1, kShipFrame = 4;
+constexpr int kShipFrame = 4;  // of kBankGame
 constexpr float kShipSpeed = 2;
-constexpr float kArenaRadius = 160, kRimRadius = 159.9f;
 
 // The touch stick: pixels of drag for a full input, and how far the pointer
 // may wander from the anchor before the anchor follows it.
@@ -38,13 +38,10 @@ constexpr int kAnchorSlack = 64, kAnchorStep = 4;
 // Keyboard steering builds up and falls back at these rates a tick.
 constexpr float kKeyBuild = 0.15f, kKeyRelease = 0.2f;
 
-// Controls of PlayKey that steer.
-constexpr int kUp = 0, kLeft = 3, kRight = 5, kDown = 8;
-
 // The death sequence, in ticks since the hit.
 constexpr float kHiddenUntil = 90, kFadeTicks = 30, kSparksUntil = 30, kBackAfter = 120;
 
-float ToDegrees(double radians) { return static_cast<float>(radians * kR2D); }
+float ToDegrees(double radians) { return static_cast<float>(radians * R2D); }
 
 // Moves value step towards 0 without passing it.
 float TowardsZero(float value, float step) {
@@ -66,25 +63,17 @@ void KeySteer(bool held, float toward, float& accumulator, float& input) {
     }
 }
 
+// The fan's sparks, 3 degrees apart around the heading, yellow, green or cyan.
+constexpr SparkDraw kFanSpark = {ParticleKind::slowingSpark, {0.5f, 1.5f}, {-3, 3}, {3, 5.99f}};
+// The explosion's sparks, fast and slow, red or orange.
+constexpr SparkDraw kFastWreckSpark = {ParticleKind::slowingSpark, {3, 8}, {0, 360}, {1, 2.99f}};
+constexpr SparkDraw kSlowWreckSpark = {ParticleKind::slowingSpark, {0.75f, 2.5f}, {0, 360}, {1, 2.99f}};
+
 // The fan of sparks around the heading when the ship appears or comes back.
 void Burst(MyApp& game) {
     const float x = game.player[PlayerEl::x], y = game.player[PlayerEl::y];
     const float heading = game.player[PlayerEl::heading];
-    for (int m = -12; m <= 12; ++m) {
-        // The arguments are drawn from the last to the first.
-        float speed = random::Rnd2(0.5f, 1.5f);
-        float angle = heading + static_cast<float>(3 * m) + random::Rnd2(-3, 3);
-        int colour = TruncToInt(std::floor(random::Rnd2(3, 5.99f)));  // yellow, green, cyan
-        game.ThrowParticle(x, y, 3, colour, angle, speed);
-    }
-}
-
-// One explosion spark: red or orange, at a speed in minSpeed..maxSpeed.
-void Spark(MyApp& game, float minSpeed, float maxSpeed) {
-    float speed = random::Rnd2(minSpeed, maxSpeed);
-    float angle = random::Rnd3(360);
-    int colour = TruncToInt(std::floor(random::Rnd2(1, 2.99f)));
-    game.ThrowParticle(game.player[PlayerEl::x], game.player[PlayerEl::y], 3, colour, angle, speed);
+    for (int m = -12; m <= 12; ++m) ThrowSpark(game, x, y, kFanSpark, heading + static_cast<float>(3 * m));
 }
 
 }  // namespace
@@ -129,10 +118,10 @@ int MyApp::AnalogueControl() {
     }
 
     // Keys override both while held or falling back.
-    KeySteer(PlayKey(kUp, 0, 0) != 0, -1, keySteerY, steerInputY);
-    KeySteer(PlayKey(kDown, 0, 0) != 0, 1, keySteerY, steerInputY);
-    KeySteer(PlayKey(kLeft, 0, 0) != 0, -1, keySteerX, steerInputX);
-    KeySteer(PlayKey(kRight, 0, 0) != 0, 1, keySteerX, steerInputX);
+    KeySteer(PlayKey(Control::up, 0, 0) != 0, -1, keySteerY, steerInputY);
+    KeySteer(PlayKey(Control::down, 0, 0) != 0, 1, keySteerY, steerInputY);
+    KeySteer(PlayKey(Control::left, 0, 0) != 0, -1, keySteerX, steerInputX);
+    KeySteer(PlayKey(Control::right, 0, 0) != 0, 1, keySteerX, steerInputX);
 
     steerInputX = std::clamp(steerInputX, -1.0f, 1.0f);
     steerInputY = std::clamp(steerInputY, -1.0f, 1.0f);
@@ -165,7 +154,7 @@ int MyApp::WhichWayDoIGo(float a, float b, int lo, int hi) {
     return TruncToInt(t);
 }
 
-int MyApp::ShipSteps() {
+void MyApp::ShipSteps() {
     float* p = player;
     const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
 
@@ -196,8 +185,8 @@ int MyApp::ShipSteps() {
     const float distance = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
     if (distance > kArenaRadius) {
         const float theta = ToDegrees(std::atan2(static_cast<double>(dx), static_cast<double>(dy)));
-        p[PlayerEl::x] = cx + kRimRadius * SinDeg(theta);
-        p[PlayerEl::y] = cy - kRimRadius * CosDeg(theta);
+        p[PlayerEl::x] = cx + kShipRimRadius * SinDeg(theta);
+        p[PlayerEl::y] = cy - kShipRimRadius * CosDeg(theta);
     }
 
     // The heading whose travel direction is the steering vector's.
@@ -228,7 +217,7 @@ int MyApp::ShipSteps() {
         std::copy_n(trail + 3 * (j + 1), 3, trail + 3 * j);
         SetRot(-(trail[3 * j + 2] + 180));
         const bool copyShown = j >= 64 && j <= 96 && j % 8 == 0;
-        if (copyShown && p[PlayerEl::deathTime] == 0) DrawImg(kGfxBank, trail[3 * j], trail[3 * j + 1], kShipFrame);
+        if (copyShown && p[PlayerEl::deathTime] == 0) DrawImg(kBankGame, trail[3 * j], trail[3 * j + 1], kShipFrame);
     }
 
     // The ship: hidden after a hit, fading back in over the last 30 ticks
@@ -238,15 +227,15 @@ int MyApp::ShipSteps() {
     SetRot(-(p[PlayerEl::heading] + 180));
     const float fade = p[PlayerEl::lives] >= 1 ? (deathTime - kHiddenUntil) / kFadeTicks : 0;
     if (deathTime > kHiddenUntil) Alpha(fade);
-    if (deathTime < 1 || deathTime > kHiddenUntil) DrawImg(kGfxBank, p[PlayerEl::x], p[PlayerEl::y], kShipFrame);
+    if (deathTime < 1 || deathTime > kHiddenUntil) DrawImg(kBankGame, p[PlayerEl::x], p[PlayerEl::y], kShipFrame);
     ResetDraw();
 
     if (p[PlayerEl::deathTime] > 0) {
         p[PlayerEl::deathTime] += 1;
         if (p[PlayerEl::deathTime] < kSparksUntil) {
             for (int i = 0; i < 4; ++i) {
-                Spark(*this, 3, 8);
-                Spark(*this, 0.75f, 2.5f);
+                ThrowSpark(*this, p[PlayerEl::x], p[PlayerEl::y], kFastWreckSpark);
+                ThrowSpark(*this, p[PlayerEl::x], p[PlayerEl::y], kSlowWreckSpark);
             }
         }
         if (p[PlayerEl::deathTime] > kBackAfter) {
@@ -260,15 +249,13 @@ int MyApp::ShipSteps() {
             }
         }
     }
-    return 0;
 }
 
-int MyApp::ShipHit() {
+void MyApp::ShipHit() {
     player[PlayerEl::deathTime] = 1;
-    PlaySFX(5, 1, 1, 0);
+    PlaySFX(kSfxShipHit, 1, 1, 0);
     if (player[PlayerEl::lives] == 0) {
         StopTune();
-        PlaySFX(6, 1, 1, 0);
+        PlaySFX(kSfxLastLifeLost, 1, 1, 0);
     }
-    return 0;
 }

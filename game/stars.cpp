@@ -12,13 +12,13 @@
 #include <cmath>
 
 #include "host/app.h"
+#include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/random.h"
 
 namespace {
 
-constexpr int kPartsBank = 96;  // "parts": 8 x 8 frames
 constexpr int kLastPoolRecord = MyApp::kPoolFloats / MyApp::kRecordFloats - 1;
 
 // Brings a coordinate that left the margin around 0..extent back in at the
@@ -67,7 +67,7 @@ int MyApp::DoStars(float dx, float dy) {
         star[StarEl::rotation] += star[StarEl::spin];
         Alpha(star[StarEl::speed]);  // slower stars are fainter
         SetRot(-star[StarEl::rotation]);
-        DrawImg(kPartsBank, star[StarEl::x], star[StarEl::y], star[StarEl::frame]);
+        DrawImg(kBankParts, star[StarEl::x], star[StarEl::y], star[StarEl::frame]);
     }
     ResetDraw();
     return 0;

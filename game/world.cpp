@@ -138,7 +138,7 @@ int MyApp::Refill() {
     int enemies = EnemyCount(difficulty, static_cast<int>(player[PlayerEl::level]));
     for (int k = 0; k < enemies; ++k) {
         float* enemy = objects + k * kRecordFloats;
-        enemy[ObjectEl::kind] = 1;
+        enemy[ObjectEl::kind] = ObjectKind::enemy;
         enemy[ObjectEl::radius] = kEnemyStartRadius;
         enemy[ObjectEl::approachSpeed] = random::Rnd2(1.4f, 2.8f);
         enemy[ObjectEl::angle] = random::Rnd3(360);

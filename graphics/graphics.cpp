@@ -90,7 +90,7 @@ void BeginRender() {
     ctx.matrixDirty = true;
     SetColor(255, 255, 255);
     SetAlpha(1);
-    SetBlend(0);
+    SetBlend(Blend::alpha);
     SetScissor(0, 0, static_cast<float>(app::DeviceWidth()), static_cast<float>(app::DeviceHeight()));
 }
 

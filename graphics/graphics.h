@@ -8,7 +8,7 @@
 //
 //   // each frame (the game delegate does the pass around the render hook):
 //   device->BeginRender();  graphics::BeginRender();
-//   graphics::SetColor(255, 0, 0);  graphics::SetAlpha(0.5f);  graphics::SetBlend(1);
+//   graphics::SetColor(255, 0, 0);  graphics::SetAlpha(0.5f);  graphics::SetBlend(Blend::additive);
 //   graphics::DrawRect(10, 10, 100, 20);
 //   graphics::DrawImage2(ship.get(), 320, 240, 45, 2, 2, 0);   // rotated and scaled about its handle
 //   graphics::PushMatrix();  graphics::Translate(5, 0);  ...;  graphics::PopMatrix();
@@ -19,18 +19,20 @@
 // identity matrix, white, alpha 1, alpha blending and no scissor. State and
 // drawing calls made outside a pass only change the context. Angles are
 // degrees; with y down a positive rotation turns counter-clockwise on screen.
+//
+// The game's replay needs only the shapes, DrawImage2 and the colour and
+// blend calls. The matrix calls, DrawImage, DrawPoly2 and the fonts stay:
+// they complete the drawing interface the framework offers any game on it.
 #pragma once
 
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "graphics/degrees.h"
 #include "graphics/gxtk_graphics.h"
 #include "graphics/image.h"
 #include "host/qvstring.h"
-
-// Degrees to radians, in single precision.
-inline constexpr float D2R = 0.017453292f;
 
 class GraphicsContext {
 public:
@@ -49,7 +51,7 @@ public:
     bool matrixDirty = false;
     float red = 0, green = 0, blue = 0;
     float alpha = 0;
-    int32_t blend = 0;
+    int32_t blend = Blend::alpha;
     float scissorX = 0, scissorY = 0, scissorWidth = 0, scissorHeight = 0;
     std::vector<float> matrixStack;
 };
@@ -81,7 +83,7 @@ void EndRender();
 
 void SetColor(float r, float g, float b);
 void SetAlpha(float alpha);
-void SetBlend(int blend);  // 0 alpha blending, 1 additive
+void SetBlend(int blend);  // a Blend mode (graphics/blend.h)
 void SetScissor(float x, float y, float width, float height);
 
 // (x, y) is drawn at (x*a + y*c + tx, x*b + y*d + ty).

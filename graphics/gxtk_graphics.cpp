@@ -58,7 +58,7 @@ int gxtkGraphics::BeginRender() {
     gl.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(BatchVertex), &vertices[0].color);
     gl.Enable(GL_BLEND);
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    blendMode = 0;
+    blendMode = Blend::alpha;
     gl.Disable(GL_TEXTURE_2D);
     batchCount = 0;
     return 1;
@@ -132,11 +132,11 @@ void gxtkGraphics::SetColor(float r, float g, float b) {
 
 void gxtkGraphics::SetBlend(int blend) {
     // Only a change of mode splits the batch.
-    const int mode = blend == 1 ? 1 : 0;
+    const int mode = blend == Blend::additive ? Blend::additive : Blend::alpha;
     if (mode == blendMode) return;
     blendMode = mode;
     if (batchCount > 0) Flush();
-    if (mode == 1) {
+    if (mode == Blend::additive) {
         gl.BlendFunc(GL_ONE, GL_ONE);
     } else {
         gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -178,7 +178,7 @@ void gxtkGraphics::DrawLine(float x1, float y1, float x2, float y2) {
 // software rasteriser fills a clear far faster than it blends a quad, and the
 // game starts every frame with such a rectangle, its background.
 bool gxtkGraphics::CoversWindowOpaquely(float x, float y, float w, float h) const {
-    return blendMode == 0 && packedColor >> 24 == 255 && !hasTransform && x <= 0 && y <= 0 && x + w >= width &&
+    return blendMode == Blend::alpha && packedColor >> 24 == 255 && !hasTransform && x <= 0 && y <= 0 && x + w >= width &&
            y + h >= height;
 }
 

@@ -27,6 +27,7 @@
 #include <memory>
 #include <span>
 
+#include "graphics/blend.h"
 #include "graphics/gxtk_surface.h"
 #include "host/qvstring.h"
 
@@ -108,7 +109,7 @@ public:
     int32_t batchKind = 0;
     int32_t batchCount = 0;
     gxtkSurface* batchSurface = nullptr;
-    int32_t blendMode = 0;  // in force since BeginRender: 1 additive, 0 alpha blending
+    int32_t blendMode = Blend::alpha;  // in force since BeginRender
 
 private:
     // Whether DrawRect of this rectangle may be a clear (same pixels, less work).

@@ -32,6 +32,9 @@ public:
     virtual void Discard();
     virtual int Width() { return width; }
     virtual int Height() { return height; }
+    // Always true: a surface is whole once it is made. It stays for callers of
+    // LoadSurface__UNSAFE__, which fills a surface without binding it and
+    // leaves the finish to OnUnsafeLoadComplete.
     virtual bool Loaded() { return true; }
     virtual void OnUnsafeLoadComplete() { Bind(); }
 

@@ -8,6 +8,11 @@
 //
 // Codes outside 1..511 (and so buttons or fingers whose code would fall
 // outside) read as up with no hits.
+//
+// The game reads keys, the pointer, touches and sticks. GetChar, the
+// mouse-button, touch and joystick-button forms, the accelerometer and the
+// keyboard switches stay: they complete the input interface the framework
+// offers any game on it.
 #pragma once
 
 #include "input/input_device.h"

@@ -45,6 +45,27 @@ inline constexpr int kTouchFingers = 32;
 inline constexpr int kHitQueueSize = 33;
 inline constexpr int kCharQueueSize = 32;
 
+// Keyboard keys by their virtual-key number; a letter's key is its capital,
+// LetterKey('W') == 87.
+struct VirtualKey {
+    enum : int {
+        backspace = 8,
+        enter = 13,
+        shift = 16,
+        control = 17,
+        escape = 27,
+        space = 32,
+        left = 37,
+        up = 38,
+        right = 39,
+        down = 40,
+        del = 46,
+        f1 = 112, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+        backQuote = 192,
+    };
+};
+constexpr int LetterKey(char capital) { return capital; }
+
 // One joystick unit as the host's PollJoystick fills it.
 struct JoyState {
     float joyX[2] = {};  // left [0] and right [1] stick, -1 .. 1

@@ -1,61 +1,67 @@
 // Control mapping: logical controls from two keyboard layouts, each player's
 // pad buttons and left stick; pointer tests for the menus.
+#include "shell/controls.h"
+
+#include <array>
+
 #include "input/input.h"
 #include "shell/myapp.h"
+#include "shell/saved_text.h"
 
 namespace {
 
-constexpr int kUnits = 4;
 constexpr int kSticks = 2;
-constexpr int kFirstPadCode = 256, kPadCodesPerUnit = 32, kLastKeyCode = 511;
 constexpr float kStickThreshold = 0.4f;
 
 enum class StickTest { none, up, left, right, down };
 
-struct Control {
+struct Mapping {
     int id;
-    int keys[4];  // 0 ends the list
-    int padButtons[3];  // -1 ends the list
+    std::array<int, 4> keys;        // 0 ends the list
+    std::array<int, 3> padButtons;  // -1 ends the list
     StickTest stick;
 };
 
+using Key = VirtualKey;
+constexpr std::array<int, 4> kKeyboardBackKeys = {Key::escape, Key::backQuote, Key::del, Key::backspace};
+constexpr std::array<int, 3> kBackPadButtons = {6, 7, 14};
+
 // Pad: 0 A, 1 B, 2 X, 3 Y, 4 and 5 shoulders, 6 back, 7 start, 8..11 d-pad
 // left, up, right, down; button 14 is never pressed.
-constexpr Control kControls[] = {
-    {0, {38, 87}, {9, -1}, StickTest::up},
-    {3, {37, 65}, {8, -1}, StickTest::left},
-    {5, {39, 68}, {10, -1}, StickTest::right},
-    {8, {40, 83}, {11, -1}, StickTest::down},
-    {10, {90, 74, 32, 13}, {0, -1}, StickTest::none},
-    {11, {88, 75, 17}, {1, -1}, StickTest::none},
-    {12, {67, 76, 16}, {2, -1}, StickTest::none},
-    {13, {86, 73}, {3, -1}, StickTest::none},
-    {14, {66, 85}, {4, -1}, StickTest::none},
-    {15, {78, 79}, {5, -1}, StickTest::none},
-    {98, {27, 192, 46, 8}, {6, 7, 14}, StickTest::none},
-    {99, {27, 192, 46, 8}, {6, 7, 14}, StickTest::none},
+constexpr Mapping kMappings[] = {
+    {Control::up, {Key::up, LetterKey('W')}, {9, -1}, StickTest::up},
+    {Control::left, {Key::left, LetterKey('A')}, {8, -1}, StickTest::left},
+    {Control::right, {Key::right, LetterKey('D')}, {10, -1}, StickTest::right},
+    {Control::down, {Key::down, LetterKey('S')}, {11, -1}, StickTest::down},
+    {Control::button1, {LetterKey('Z'), LetterKey('J'), Key::space, Key::enter}, {0, -1}, StickTest::none},
+    {Control::button2, {LetterKey('X'), LetterKey('K'), Key::control}, {1, -1}, StickTest::none},
+    {Control::button3, {LetterKey('C'), LetterKey('L'), Key::shift}, {2, -1}, StickTest::none},
+    {Control::button4, {LetterKey('V'), LetterKey('I')}, {3, -1}, StickTest::none},
+    {Control::button5, {LetterKey('B'), LetterKey('U')}, {4, -1}, StickTest::none},
+    {Control::button6, {LetterKey('N'), LetterKey('O')}, {5, -1}, StickTest::none},
+    {Control::padBack, kKeyboardBackKeys, kBackPadButtons, StickTest::none},
+    {Control::back, kKeyboardBackKeys, kBackPadButtons, StickTest::none},
 };
-constexpr int kPlayerPadsBack = 98;  // back for the players' pads only: the keyboard-only unit never has it
 
-const Control* FindControl(int id) {
-    for (const Control& control : kControls) {
+const Mapping* FindMapping(int id) {
+    for (const Mapping& control : kMappings) {
         if (control.id == id) return &control;
     }
     return nullptr;
 }
 
-bool AnyKeyDown(const Control& control) {
+bool AnyKeyDown(const Mapping& control) {
     for (int key : control.keys) {
         if (key != 0 && input::KeyDown(key)) return true;
     }
     return false;
 }
 
-bool AnyPadButtonDown(const Control& control, int unit) {
+bool AnyPadButtonDown(const Mapping& control, int unit) {
     for (int button : control.padButtons) {
         if (button < 0) break;
-        int code = kFirstPadCode + kPadCodesPerUnit * unit + button;
-        if (code <= kLastKeyCode && input::KeyDown(code)) return true;
+        int code = kJoyButtonBase + kJoyButtons * unit + button;
+        if (code < kKeyCodeCount && input::KeyDown(code)) return true;
     }
     return false;
 }
@@ -65,11 +71,11 @@ bool InsideOpen(int value, float low, float high) { return low < value && value 
 }  // namespace
 
 int MyApp::PlayKey(int id, int analogue, int unit) {
-    if (unit < -1) return 0;
-    const Control* control = FindControl(id);
+    if (unit < kKeyboardOnly) return 0;
+    const Mapping* control = FindMapping(id);
     if (!control) return 0;
-    if (unit == -1) {
-        if (id == kPlayerPadsBack) return 0;
+    if (unit == kKeyboardOnly) {
+        if (id == Control::padBack) return 0;
         return AnyKeyDown(*control) ? 1 : 0;
     }
     if (AnyKeyDown(*control) || AnyPadButtonDown(*control, unit)) return 1;
@@ -91,16 +97,32 @@ int MyApp::PlayKey(int id, int analogue, int unit) {
 
 // Units past the four joystick records and sticks past the two have no state: they read 0.
 float MyApp::StickX(int stick, int unit) {
-    if (unit < 0 || unit >= kUnits || stick < 0 || stick >= kSticks) return 0;
+    if (unit < 0 || unit >= kPlayers || stick < 0 || stick >= kSticks) return 0;
     return input::JoyX(stick, unit);
 }
 
 float MyApp::StickY(int stick, int unit) {
-    if (unit < 0 || unit >= kUnits || stick < 0 || stick >= kSticks) return 0;
+    if (unit < 0 || unit >= kPlayers || stick < 0 || stick >= kSticks) return 0;
     float y = input::JoyY(stick, unit);
-    // Settings 15 and 16: 1 keeps the stick's own direction, 0 flips it.
-    return settings[15 + stick] != 0 ? y : -y;
+    // 1 keeps the stick's own direction, 0 flips it.
+    return settings[Setting::leftStickYNormal + stick] != 0 ? y : -y;
 }
+
+bool PlayerHolds(MyApp& game, std::span<const int> controls, int unit) {
+    for (int id : controls) {
+        if (game.PlayKey(id, 1, unit)) return true;
+    }
+    return false;
+}
+
+bool AnyPlayerHolds(MyApp& game, std::span<const int> controls) {
+    for (int unit = 0; unit < kPlayers; ++unit) {
+        if (PlayerHolds(game, controls, unit)) return true;
+    }
+    return false;
+}
+
+bool AnyPlayerHolds(MyApp& game, int control) { return AnyPlayerHolds(game, std::span<const int>(&control, 1)); }
 
 int MyApp::Touch(float x, float y, float width, float height) {
     Rect(x, y, width, height);

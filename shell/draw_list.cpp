@@ -13,7 +13,6 @@ namespace {
 
 // Command fields (element numbers within a command).
 constexpr int kCode = 0, kX = 1, kY = 2, kAlpha = 7, kRed = 10, kGreen = 11, kBlue = 12, kBlend = 13;
-constexpr float kAdditive = 3.0f;
 
 // Colour factors (red, green, blue) of the Ink presets 0..9; 0 is "any other".
 constexpr float kInkFactors[10][3] = {
@@ -37,7 +36,7 @@ void MyApp::ResetDraw() {
     drawRotation = 0;
     drawR = drawG = drawB = 255;
     drawAlpha = 1;
-    drawBlend = 1;
+    drawBlend = kPenNormal;
 }
 
 void MyApp::CLS2D(float r, float g, float b, float a) {
@@ -188,7 +187,7 @@ void MyApp::ReplayDrawList(int width, int height) {
         const float* c = drawList + k;
         graphics::SetAlpha(c[kAlpha]);
         graphics::SetColor(c[kRed], c[kGreen], c[kBlue]);
-        graphics::SetBlend(c[kBlend] == kAdditive ? 1 : 0);
+        graphics::SetBlend(c[kBlend] == kPenAdditive ? Blend::additive : Blend::alpha);
         float code = c[kCode];
         if (code == kCodeRect) {
             graphics::DrawRect(ox + sx * c[1], oy + sy * c[2], sx * c[4], sy * c[5]);

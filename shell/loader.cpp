@@ -5,7 +5,7 @@
 //   // OnUpdate then calls Loader() once a tick while loadStage > 0: each call
 //   // loads one stage of pictures and effects and draws the loading screen;
 //   // the seventeenth call ends loading (loadStage = 0).
-//   DrawImg(97, x, y, 3);   // any bank, once loaded; an empty bank draws nothing
+//   DrawImg(kBankIcons, x, y, kFramePlay);   // any bank, once loaded; an empty bank draws nothing
 //
 // Pictures exist in three resolutions: "name.png", "name-hd.png" (cells x 2)
 // and "name-hd2.png" (cells x 4). The window size picks one (hdFactor) and the
@@ -14,17 +14,14 @@
 // size changes, so everything is loaded again in the resolution that suits it.
 #include "graphics/graphics.h"
 #include "graphics/image.h"
+#include "shell/assets.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/numeric.h"
 
 namespace {
 
-constexpr int kLogoBank = 93;
-constexpr int kFontBank = 90;
-constexpr int kBlankBank = 81;
 constexpr int kBlankSide = 2048;
-constexpr int kLogoSound = 96;
 
 // Window sides above these load the "-hd" and "-hd2" pictures.
 constexpr int kHdAbove = 630;
@@ -96,8 +93,8 @@ void MyApp::Reload() {
     backAlpha = 1;
     ChooseResolution();
     // The loading screen draws the logo and the text from its first frame.
-    LoadImg(kLogoBank, u"common/ObloLogo", 256, 256, 1, Image::CentreHandle);
-    LoadFont(kFontBank, u"fonts/shadow_editundo", 7, 10);
+    LoadImg(kBankMakerLogo, u"common/ObloLogo", 256, 256, 1, Image::CentreHandle);
+    LoadFont(kBankFont, u"fonts/shadow_editundo", 7, 10);
     loadStage = 1;
 }
 
@@ -106,48 +103,48 @@ void MyApp::Loader() {
     ChooseResolution();
     switch (loadStage) {
     case 1:
-        LoadImg(97, u"common/icons", 32, 32, 16, kCentre);
-        LoadSFX(kLogoSound);
-        ReserveImg(kBlankBank, kBlankSide, kBlankSide);
+        LoadImg(kBankIcons, u"common/icons", 32, 32, 16, kCentre);
+        LoadSFX(kSfxLogo);
+        ReserveImg(kBankBlank, kBlankSide, kBlankSide);
         break;
     case 2:
-        LoadImg(95, u"common/Buttons", 64, 64, 16, kCentre);
-        LoadSFX(1);
+        LoadImg(kBankButtons, u"common/Buttons", 64, 64, 16, kCentre);
+        LoadSFX(kSfxLevelOpens);
         break;
     case 3:
-        LoadImg(94, u"common/dpad", 32, 32, 16, kCentre);
-        LoadSFX(98);
+        LoadImg(kBankDpad, u"common/dpad", 32, 32, 16, kCentre);
+        LoadSFX(kSfxConfirm);
         break;
     case 4:
-        LoadImg(kLogoBank, u"common/ObloLogo", 256, 256, 1, kCentre);
+        LoadImg(kBankMakerLogo, u"common/ObloLogo", 256, 256, 1, kCentre);
         // The studio sting belongs to the first start only, not to every resize.
         if (logoSoundPlayed == 0) {
-            PlaySFX(kLogoSound, 1, 1, 0);
+            PlaySFX(kSfxLogo, 1, 1, 0);
             logoSoundPlayed = 1;
         }
         break;
     case 5:
-        LoadFont(kFontBank, u"fonts/shadow_editundo", 7, 10);
-        LoadSFX(99);
+        LoadFont(kBankFont, u"fonts/shadow_editundo", 7, 10);
+        LoadSFX(kSfxMove);
         break;
     case 6:
-        LoadImg(99, u"menu", 256, 256, 4, kCentre);
-        LoadImg(98, u"logo", 256, 128, 1, kCentre);
-        LoadSFX(95);
+        LoadImg(kBankMenuArt, u"menu", 256, 256, 4, kCentre);
+        LoadImg(kBankTitle, u"logo", 256, 128, 1, kCentre);
+        LoadSFX(kSfxUnused);
         break;
     case 7:
-        LoadImg(80, u"BadgesA", 64, 64, 64, kCentre);
-        LoadImg(96, u"parts", 8, 8, 256, kCentre);
+        LoadImg(kBankBadges, u"BadgesA", 64, 64, 64, kCentre);
+        LoadImg(kBankParts, u"parts", 8, 8, 256, kCentre);
         break;
     case 8:
-        LoadImg(85, u"common/circle", 256, 256, 4, kCentre);
-        LoadImg(86, u"common/light", 32, 32, 4, kCentre);
+        LoadImg(kBankDisc, u"common/circle", 256, 256, 4, kCentre);
+        LoadImg(kBankLights, u"common/light", 32, 32, 4, kCentre);
         break;
     case 9:
-        LoadImg(1, u"gfx", 36, 36, 49, kCentre);
+        LoadImg(kBankGame, u"gfx", 36, 36, 49, kCentre);
         break;
     case 10: case 11: case 12: case 13: case 14: case 15: case 16:
-        LoadSFX(loadStage - 9);  // the game's effects 1 ... 7
+        LoadSFX(kSfxLevelOpens + loadStage - 10);  // the game's effects, level opens .. enemy fires
         break;
     default:
         loadStage = 0;
@@ -192,7 +189,7 @@ void MyApp::WaitStart(int /*loading*/) {
     drawRing(kOuterRing);
     SetSize(2);
     SetCol(255, 255, 255, 1);
-    DrawImg(kLogoBank, jscrw * 0.5f, jscrh * 0.48f, 0);
+    DrawImg(kBankMakerLogo, jscrw * 0.5f, jscrh * 0.48f, 0);
     drawRing(kMiddleRing);
     drawRing(kInnerRing);
     ResetDraw();

@@ -5,18 +5,14 @@
 
 #include "audio/audio.h"
 #include "input/input.h"
+#include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/numeric.h"
 #include "shell/random.h"
+#include "shell/saved_text.h"
 
 namespace {
-
-constexpr int kLeftButton = 1;
-constexpr int kFirstTouchCode = 384;
-
-// Controls that count as "held" for the key latch, in the order they are asked.
-constexpr int kLatchControls[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, 99};
-constexpr int kBackControl[] = {99};
 
 constexpr int kWindowedWidth = 640, kWindowedHeight = 480;
 constexpr int kFullscreenFlag = 1;
@@ -43,19 +39,19 @@ void MyApp::ReadPointer() {
 
     mouseX = mapX(input::MouseX());
     mouseY = mapY(input::MouseY());
-    bool leftDown = input::KeyDown(kLeftButton);
+    bool leftDown = input::KeyDown(kLeftMouseCode);
     if (leftDown && mouseWasDown == 0) {
         // No jump on the press: a drag measured from the last tick starts at zero.
         prevMouseX = mouseX;
         prevMouseY = mouseY;
     }
     pointerDown = leftDown ? 1 : 0;
-    mouseHit = input::KeyHit(kLeftButton);
+    mouseHit = input::KeyHit(kLeftMouseCode);
 
     for (int i = 0; i < kTouchPoints; ++i) {
         touchDown[i] = 0;
         touchX[i] = touchY[i] = kNoTouch;
-        if (!input::KeyDown(kFirstTouchCode + i)) continue;
+        if (!input::KeyDown(kTouchBase + i)) continue;
         touchDown[i] = 1;
         touchX[i] = mapX(input::TouchX(i));
         touchY[i] = mapY(input::TouchY(i));
@@ -65,21 +61,11 @@ void MyApp::ReadPointer() {
     if (pointerDown == 0) pointerLatch = 0;
 }
 
-bool MyApp::AnyUnitHolds(const int* ids, int count) {
-    for (int unit = 0; unit < 4; ++unit) {
-        for (int i = 0; i < count; ++i) {
-            if (PlayKey(ids[i], 1, unit)) return true;
-        }
-    }
-    return false;
-}
-
 void MyApp::UpdateLatches() {
-    constexpr int kLatchControlCount = sizeof kLatchControls / sizeof kLatchControls[0];
-    bool anyHeld = AnyUnitHolds(kLatchControls, kLatchControlCount);
+    bool anyHeld = AnyPlayerHolds(*this, kLatchControls);
     if (!anyHeld) keyLatch = 0;
     // Back closes the credits page (or an options overlay) before the menu sees it.
-    if (pointerLatch == 0 && (!anyHeld || keyLatch == 0) && AnyUnitHolds(kBackControl, 1) && mode == 1 &&
+    if (pointerLatch == 0 && (!anyHeld || keyLatch == 0) && AnyPlayerHolds(*this, Control::back) && mode == 1 &&
         (optionsOpen == 1 || creditsOpen == 1)) {
         creditsOpen = 0;
         keyLatch = 1;

@@ -122,6 +122,9 @@ public:
     static constexpr float kCodeOval = -3716.0f;
     static constexpr float kCodeLine = -3715.0f;
     static constexpr float kCodeTri = -3714.0f;
+    // The pen's blend codes as a command records them; the replay draws
+    // kPenAdditive with Blend::additive and any other code with Blend::alpha.
+    static constexpr int kPenNormal = 1, kPenAdditive = 3;
     // The seed that asks SeedRnd to seed from the clock (bit pattern FDC8CE3E).
     static constexpr int kTimeSeed = -37171650;
 
@@ -137,6 +140,8 @@ public:
     // ---- core (myapp.cpp) ----
     void FullscreenFlip();
     void SeedRnd(int seed);
+    // A whole number low..high from the shared generator. No screen draws one
+    // today; it stays beside SeedRnd as the generator's integer form.
     int Rand(int low, int high);
 
     // ---- display list (draw_list.cpp) ----
@@ -153,6 +158,8 @@ public:
     void Rect(float x, float y, float w, float h);
     void Oval(float x, float y, float rx, float ry);
     void Line(float x1, float y1, float x2, float y2);
+    // No screen draws a triangle today; the replay still knows the command,
+    // so recording one stays possible.
     void Tri(float x1, float y1, float x2, float y2, float x3, float y3);
     // Derives the virtual screen and the scale from a window size (OnRender's fit).
     void FitScreen(int width, int height);
@@ -179,13 +186,16 @@ public:
     void ChooseResolution();
     void Reload();
     void Loader();
-    void WaitStart(int loading);
+    void WaitStart(int loading);  // loading: 1 from the loader, the only caller
 
     // ---- sound effects and tunes (sound.cpp) ----
     void LoadSFX(int id);
     void PlaySFX(int id, float rate, float volume, float pan);
     void PlayTune(std::u16string_view name, int flags);
     void StopTune();
+    // Sets the music channel's volume from the music volume setting; a step
+    // outside 0..3 leaves it as it was.
+    void ApplyMusicVolume();
 
     // ---- saved data (saved_data.cpp) ----
     int Save();
@@ -216,6 +226,9 @@ public:
     // ---- game world and level set-up (game/world.cpp) ----
     int LoadGame();
     int FlushGame();
+    // The clearing steps of FlushGame. ResetObj's zeros matter beyond the
+    // clearing: the first level's enemies keep them as their countdowns, so
+    // they turn and fire as soon as they reach the rim.
     int ResetObj();
     int ResetGrid();
     int ResetPlayers();
@@ -237,6 +250,7 @@ public:
     // ---- in-game overlay (game/overlay.cpp) ----
     int InGame();
     int ScoreDisplay();
+    // The ordinal of any place 1..30 ("3rd"); MyNth is the player's own.
     static String Nth(int n);
     String MyNth();
 
@@ -248,16 +262,18 @@ public:
     int AnalogueControl();
     static int WhichWayDoIGo(float a, float b, int lo, int hi);
     // The ship's steps of a game tick: steering, motion, trail, drawing, death.
-    int ShipSteps();
+    void ShipSteps();
     // A bullet reached the ship.
-    int ShipHit();
+    void ShipHit();
     // The scan of object slots 50..0: enemies and bullets.
-    int DoObjects();
+    void DoObjects();
 
     // ---- core state ----
     int isFullscreen = 0;
     int mode = 0;  // 1 title menu, 2 back to the title, 10 game, 11 start a game
-    int loopIndex = 0;  // shared loop counter; MyNth leaves the place here
+    // The counter field loops share. MyNth also returns the place it found
+    // (0..10) here, for GameOver to read right after the call.
+    int loopIndex = 0;
     int paused = 0;
     int pauseMotion = 0;
     int pauseOffset = 0;
@@ -267,10 +283,12 @@ public:
     int renderClock = 0, renderRate = 0, renderRateAvg = 0;
 
     // ---- pointer, touch and latches ----
+    // prevMouseX/Y: the pointer a tick ago, for measuring a drag; the title
+    // wheel measures from touchAnchorX/Y instead, so nothing reads them today.
     int mouseX = 0, prevMouseX = 0, mouseY = 0, prevMouseY = 0;
     int mouseWasDown = 0;
     int pointerDown = 0;
-    int mouseHit = 0;
+    int mouseHit = 0;  // left-button clicks this tick; the screens act on holds, none reads it today
     int touchDown[kTouchPoints] = {};
     int touchX[kTouchPoints] = {};
     int touchY[kTouchPoints] = {};
@@ -282,14 +300,17 @@ public:
     float drawList[kDrawListFloats] = {};
     float drawScaleX = 0, drawScaleY = 0, drawRotation = 0;
     float drawR = 0, drawG = 0, drawB = 0, drawAlpha = 0;
-    int drawBlend = 0;  // 3 additive, else normal
+    int drawBlend = 0;  // kPenAdditive or kPenNormal
     float backR = 0, backG = 0, backB = 0, backAlpha = 0;
     float bgR = 0, bgG = 0, bgB = 0;                    // DoBG's eased background
     float bgTargetR = 0, bgTargetG = 0, bgTargetB = 0;  // and its targets
     int lastDevWidth = 0, lastDevHeight = 0;
     float scaleX = 0, scaleY = 0;
-    int fitAxis = 0;    // 1 the width fills the window, 2 the height does
-    int landscape = 0;  // 1 when jscrw >= jscrh
+    // How FitScreen fitted the virtual screen: which side fills the window (1
+    // the width, 2 the height) and whether it is landscape. Kept for layouts
+    // that depend on orientation; no screen reads them today.
+    int fitAxis = 0;
+    int landscape = 0;
 
     // ---- asset banks and loading screen ----
     std::shared_ptr<Image> images[kImageBanks];  // null until loaded
@@ -299,7 +320,7 @@ public:
     int currentFont = 0;
     int loadStage = 0;  // > 0 while the loader runs
     int logoSoundPlayed = 0;
-    int lastReserved = 0;
+    int lastReserved = 0;  // ReserveImg's last bank, for whatever draws into it; nothing does today
     int spinAngle = 0;
 
     // ---- sound effects and tunes ----
@@ -374,5 +395,4 @@ private:
     void SlideCreditsPanel();
     void DrawDebugLine();
     void ApplyPauseRule();
-    bool AnyUnitHolds(const int* ids, int count);
 };

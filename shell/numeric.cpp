@@ -12,8 +12,8 @@ int TruncToInt(double value) {
     return static_cast<int>(value);
 }
 
-float SinDeg(float degrees) { return static_cast<float>(std::sin(static_cast<double>(degrees * kD2R))); }
-float CosDeg(float degrees) { return static_cast<float>(std::cos(static_cast<double>(degrees * kD2R))); }
+float SinDeg(float degrees) { return static_cast<float>(std::sin(static_cast<double>(degrees * D2R))); }
+float CosDeg(float degrees) { return static_cast<float>(std::cos(static_cast<double>(degrees * D2R))); }
 
 namespace {
 

@@ -15,10 +15,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "graphics/degrees.h"
 #include "host/qvstring.h"
-
-// Degrees to radians as the game holds it: in single precision.
-inline constexpr float kD2R = 0.017453292f;
 
 // Truncates towards zero; NaN gives 0 and values outside int saturate, so a
 // division by a zero scale never turns into undefined behaviour.

@@ -11,9 +11,8 @@
 // cog) saves the settings. Two latches of its own make a press act once: one
 // for controls, one for the pointer; every line waits for both, so a button
 // held through a window switch cannot switch the window back.
-#include <iterator>
-
-#include "audio/audio.h"
+#include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/saved_text.h"
@@ -23,23 +22,17 @@ namespace {
 constexpr int kFadeIn = 30;
 constexpr int kLines = 5;
 constexpr int kSoundLine = 1, kMusicLine = 2, kWindowLine = 3, kLeftStickLine = 4, kRightStickLine = 5;
-constexpr int kMoveSound = 99;
-constexpr int kBankButtons = 95;
-constexpr int kFrameCogOuter = 8, kFrameCogMiddle = 9, kFrameCogInner = 10;
-
-constexpr int kBackControl[] = {99};
-constexpr int kLineButtons[] = {10, 11, 12, 13, 14, 15};
-constexpr int kCloseButtons[] = {15, 10, 11};
-constexpr int kCursorBack[] = {0, 3};
-constexpr int kCursorOn[] = {8, 5};
-constexpr int kHeldControls[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, 99};
+constexpr int kLineButtons[] = {Control::button1, Control::button2, Control::button3,
+                                Control::button4, Control::button5, Control::button6};
+constexpr int kCloseButtons[] = {Control::button6, Control::button1, Control::button2};
+constexpr int kCursorBack[] = {Control::up, Control::left};
+constexpr int kCursorOn[] = {Control::down, Control::right};
 
 // Labels of the volume steps 0 Loud .. 3 OFF.
 constexpr std::u16string_view kSoundLabels[] = {u"Sound : [-  -  - Loud]", u"Sound : [-  - Normal-]",
                                                 u"Sound : [- Quiet -  -]", u"Sound : [OFF  -  -  -]"};
 constexpr std::u16string_view kMusicLabels[] = {u"Music : [-  -  - Loud]", u"Music : [-  - Normal-]",
                                                 u"Music : [- Quiet -  -]", u"Music : [OFF  -  -  -]"};
-constexpr float kMusicGains[] = {1.0f, 0.7f, 0.4f, 0.0f};
 
 // A volume step outside 0..3 (only a hand-made saved text holds one) becomes
 // Loud; until then it shows no label.
@@ -79,9 +72,9 @@ int MyApp::OptionBox() {
     DrawImg(kBankButtons, cx, cy, kFrameCogMiddle);
     SetRot(cogAngle);
     bool cogTouched = Button(kBankButtons, cx, cy, kFrameCogInner) != 0;
-    if ((cogTouched || AnyUnitHolds(kBackControl, 1)) && optTouchLatch == 0 && optKeyLatch == 0) {
+    if ((cogTouched || AnyPlayerHolds(*this, Control::back)) && optTouchLatch == 0 && optKeyLatch == 0) {
         optionsOpen = 0;
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         Save();
         keyLatch = pointerLatch = 1;
     }
@@ -94,24 +87,24 @@ int MyApp::OptionBox() {
     for (int line = 1; line <= kLines; ++line) OptionLine(line, firstY + 40 * static_cast<float>(line - 1));
 
     if (optKeyLatch == 0) {
-        if (AnyUnitHolds(kCloseButtons, std::size(kCloseButtons)) && optCursor == 0) {
+        if (AnyPlayerHolds(*this, kCloseButtons) && optCursor == 0) {
             optKeyLatch = 1;
             optionsOpen = 0;
-            PlaySFX(kMoveSound, 1, 1, 0);
+            PlaySFX(kSfxMove, 1, 1, 0);
             Save();
-        } else if (AnyUnitHolds(kCursorBack, std::size(kCursorBack)) && optCursor > 0) {
+        } else if (AnyPlayerHolds(*this, kCursorBack) && optCursor > 0) {
             optCursor -= 1;
             optKeyLatch = 1;
-            PlaySFX(kMoveSound, 1, 1, 0);
-        } else if (AnyUnitHolds(kCursorOn, std::size(kCursorOn)) && optCursor < kLines) {
+            PlaySFX(kSfxMove, 1, 1, 0);
+        } else if (AnyPlayerHolds(*this, kCursorOn) && optCursor < kLines) {
             optCursor += 1;
             optKeyLatch = 1;
-            PlaySFX(kMoveSound, 1, 1, 0);
+            PlaySFX(kSfxMove, 1, 1, 0);
         }
     }
 
     if (pointerDown == 0) optTouchLatch = 0;
-    if (!AnyUnitHolds(kHeldControls, std::size(kHeldControls))) optKeyLatch = 0;
+    if (!AnyPlayerHolds(*this, kLatchControls)) optKeyLatch = 0;
     ResetDraw();
     return 0;
 }
@@ -129,7 +122,7 @@ void MyApp::OptionLine(int line, float y) {
     }
     bool touched = Touch(84, y - 2, jscrw - 168, 24) != 0;
     if (touched) optCursor = line;
-    bool activated = touched || (optCursor == line && AnyUnitHolds(kLineButtons, std::size(kLineButtons)));
+    bool activated = touched || (optCursor == line && AnyPlayerHolds(*this, kLineButtons));
 
     std::u16string_view label;
     switch (line) {
@@ -152,7 +145,7 @@ void MyApp::OptionLine(int line, float y) {
 
     if (!activated || optKeyLatch != 0 || optTouchLatch != 0) return;
     optKeyLatch = optTouchLatch = 1;
-    PlaySFX(kMoveSound, 1, 1, 0);
+    PlaySFX(kSfxMove, 1, 1, 0);
     ApplyOption(line);
 }
 
@@ -161,7 +154,7 @@ void MyApp::ApplyOption(int line) {
     case kSoundLine: settings[Setting::sfxVolume] = (settings[Setting::sfxVolume] + 1) & 3; break;
     case kMusicLine:
         settings[Setting::musicVolume] = (settings[Setting::musicVolume] + 1) & 3;
-        audio::SetMusicVolume(kMusicGains[settings[Setting::musicVolume]]);
+        ApplyMusicVolume();
         break;
     case kWindowLine: FullscreenFlip(); break;
     case kLeftStickLine: NextStickSetting(settings[Setting::leftStickYNormal]); break;

@@ -5,16 +5,15 @@
 //   PlayTune(u"clustered", 1);      // sfx/clustered.ogg on the music channel, looping
 //   StopTune();
 //
-// The player's settings decide what is heard: settings[5] the audio mode
-// (1 effects and music, 2 effects only, 3 music only, else nothing),
-// settings[6] the effect volume step and settings[7] the music volume step.
-// OnUpdate pauses the tune while the game is paused.
+// The player's settings decide what is heard: the audio mode (1 effects and
+// music, 2 effects only, 3 music only, else nothing), the effect volume step
+// and the music volume step. OnUpdate pauses the tune while the game is paused.
 #include "audio/audio.h"
 #include "shell/myapp.h"
+#include "shell/saved_text.h"
 
 namespace {
 
-constexpr int kAudioMode = 5, kEffectVolume = 6, kMusicVolume = 7;
 constexpr int kEffectsOff = 3;  // effect volume step that silences effects
 
 bool EffectsOn(int audioMode) { return audioMode == 1 || audioMode == 2; }
@@ -51,9 +50,9 @@ void MyApp::LoadSFX(int id) {
 }
 
 void MyApp::PlaySFX(int id, float rate, float volume, float pan) {
-    if (!EffectsOn(settings[kAudioMode]) || id < 0 || id >= kSoundBanks || !sounds[id]) return;
-    if (settings[kEffectVolume] == kEffectsOff) return;
-    float gain = EffectGain(settings[kEffectVolume]);
+    if (!EffectsOn(settings[Setting::audioMode]) || id < 0 || id >= kSoundBanks || !sounds[id]) return;
+    if (settings[Setting::sfxVolume] == kEffectsOff) return;
+    float gain = EffectGain(settings[Setting::sfxVolume]);
     // Effects take the channels in turn, so the 25th in a row cuts off the first.
     sfxSlot = (sfxSlot + 1) % kEffectChannels;
     int channel = channelMap[sfxSlot];
@@ -74,13 +73,17 @@ void MyApp::PlayTune(std::u16string_view name, int flags) {
         audio::StopMusic();
         musicOn = 0;
     }
-    if (!MusicOn(settings[kAudioMode])) return;
+    if (!MusicOn(settings[Setting::audioMode])) return;
     // The volume goes first, so that music turned off never sounds at the old
     // volume before the new one arrives.
-    float gain = 0;
-    if (MusicGain(settings[kMusicVolume], &gain)) audio::SetMusicVolume(gain);
+    ApplyMusicVolume();
     audio::PlayMusic(path, flags);
     musicOn = 1;
+}
+
+void MyApp::ApplyMusicVolume() {
+    float gain = 0;
+    if (MusicGain(settings[Setting::musicVolume], &gain)) audio::SetMusicVolume(gain);
 }
 
 void MyApp::StopTune() {

@@ -16,6 +16,8 @@
 
 #include "host/app.h"
 #include "host/qv.h"
+#include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/numeric.h"
@@ -33,16 +35,14 @@ constexpr int kRepeatSpeedUp = 12;
 constexpr int kCreditLinesShown = 56;    // lines 0..55; the closing "End" never scrolls in
 constexpr float kCreditLineStep = 16.0f;
 
-constexpr int kMoveSound = 99, kConfirmSound = 98;
-constexpr int kBankDisc = 85, kBankMakerLogo = 93, kBankButtons = 95, kBankIcons = 97, kBankTitle = 98;
-constexpr int kFramePlate = 1, kFrameDisc = 3, kFrameCogOuter = 8, kFrameCogMiddle = 9, kFrameCogInner = 10;
-constexpr int kFramePlay = 3, kFrameToolIcon = 12;
+constexpr int kFramePlate = 1, kFrameDisc = 3;  // of kBankDisc
+constexpr int kFrameToolIcon = 12;              // of kBankButtons
 
-constexpr int kBackControl[] = {99};
-constexpr int kUpOrDown[] = {8, 0};
-constexpr int kCloseCreditsControls[] = {10, 11, 12, 13};
-constexpr int kActivateButtons[] = {10, 11, 12};
-constexpr int kKeyboardButtons[] = {10, 11, 12, 13, 14, 15};
+constexpr int kUpOrDown[] = {Control::down, Control::up};
+constexpr int kCloseCreditsControls[] = {Control::button1, Control::button2, Control::button3, Control::button4};
+constexpr int kActivateButtons[] = {Control::button1, Control::button2, Control::button3};
+constexpr int kKeyboardButtons[] = {Control::button1, Control::button2, Control::button3,
+                                    Control::button4, Control::button5, Control::button6};
 
 constexpr std::u16string_view kIdeaCredit = u"Idea: Zentrove team";
 constexpr std::u16string_view kToolSite = u"C++20 and GCC - gcc.gnu.org";
@@ -55,11 +55,6 @@ constexpr RingColour kRingColours[] = {
     {0.3f, 0.3f, 0.3f}, {1, 0.1f, 0.1f}, {1, 0.5f, 0.1f}, {1, 1, 0.1f},       {0.1f, 1, 0.1f},    {0.1f, 1, 1},
     {0.1f, 0.1f, 1},    {0.5f, 0.1f, 1}, {1, 0.1f, 0.5f}, {1, 1, 1},          {0.3f, 0.3f, 0.3f},
 };
-
-template <size_t N>
-bool PlayerHolds(MyApp& game, const int (&ids)[N], int unit) {
-    return std::any_of(std::begin(ids), std::end(ids), [&](int id) { return game.PlayKey(id, 1, unit) != 0; });
-}
 
 // value right-aligned in width columns, padded with spaces (rstr with " ", without allocating).
 template <size_t Capacity>
@@ -84,7 +79,7 @@ int MyApp::Menu() {
     panelWidth = panelGrow + kPanelWidth;
 
     if (pointerLatch == 0) {
-        if (keyLatch == 0 && AnyUnitHolds(kBackControl, 1)) qvError(u"");  // Back ends the program
+        if (keyLatch == 0 && AnyPlayerHolds(*this, Control::back)) qvError(u"");  // Back ends the program
         wheelTouched = 0;
     }
 
@@ -126,7 +121,7 @@ bool MyApp::MenuSidePanel() {
     SetCol(0, 0, 0, menuFocus == 2 ? 0.75f : 0.45f);
     Rect(px, -128, panelWidth + 32, jscrh + 128);
     if (MouseIn(px, -128, panelWidth + 32, jscrh) && menuFocus != 2 && keyLatch == 0 && pointerLatch == 0) {
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         menuFocus = 2;
         keyLatch = pointerLatch = 1;
     }
@@ -138,13 +133,13 @@ bool MyApp::MenuSidePanel() {
     if (MouseIn_Centered(playX, playY, 128, 128) && pointerLatch == 0 && keyLatch == 0 && noOverlay) {
         menuFocus = 1;
         pointerLatch = 1;
-        PlaySFX(kConfirmSound, 1, 1, 0);
+        PlaySFX(kSfxConfirm, 1, 1, 0);
         activated = true;
     }
 
     if (MouseIn(px, -128, panelWidth + 32, jscrh) && menuFocus == 2 && keyLatch == 0 && pointerLatch == 0 &&
         noOverlay) {
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         activated = true;
         keyLatch = pointerLatch = 1;
     }
@@ -213,7 +208,7 @@ void MyApp::MenuHub(float cx, float cy) {
     if (MouseIn_Centered(cx, cy, 64, 64) && keyLatch == 0 && pointerLatch == 0) {
         optionsOpen = 1;
         pointerLatch = 1;
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         menuFocus = 0;
     }
 
@@ -260,7 +255,7 @@ bool MyApp::MenuItems(float cx, float cy) {
             if (i == 0 && a > 60 && a < 200) wheelSpin = -4;
             if (a > 30 && a < 60 && i != selectedAtStart && (wheelTouched == 0 || std::abs(i - menuSel) > 1)) {
                 menuSel = i;
-                PlaySFX(kMoveSound, 1, 1, 0);
+                PlaySFX(kSfxMove, 1, 1, 0);
             }
         }
 
@@ -288,7 +283,7 @@ bool MyApp::MenuItems(float cx, float cy) {
             menuFocus = 1;
             wheelTarget = -kItemSpacing * i;
             pointerLatch = 1;
-            PlaySFX(kConfirmSound, 1, 1, 0);
+            PlaySFX(kSfxConfirm, 1, 1, 0);
             activated = true;
         } else if (i != menuSel && nearest <= 1352 && pointerLatch < 1) {
             menuSel = i;
@@ -296,7 +291,7 @@ bool MyApp::MenuItems(float cx, float cy) {
             pointerLatch = -1;
             wheelTouched = 1;
             wheelTarget = -kItemSpacing * i;
-            PlaySFX(kMoveSound, 1, 1, 0);
+            PlaySFX(kSfxMove, 1, 1, 0);
         }
     }
     return activated;
@@ -322,7 +317,7 @@ bool MyApp::MenuKeys() {
         repeatDelay = std::max<float>(kShortestRepeatDelay, repeatDelay - kRepeatSpeedUp);
         keyLatch = pointerLatch = 1;
         menuSel += direction;
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         wheelTarget = -kItemSpacing * menuSel;
     };
     bool latchesClear = keyLatch == 0 && pointerLatch == 0;
@@ -334,9 +329,9 @@ bool MyApp::MenuKeys() {
             SetSize(1.5f);
             Text(240, jscrh - 64 - static_cast<float>(menuSlide * 3), text.View(), 0, 0, 0);
         }
-        if (PlayKey(0, 1, 0) && latchesClear && menuSel > 0 && holdOff < 1 && noOverlay) {
+        if (PlayKey(Control::up, 1, 0) && latchesClear && menuSel > 0 && holdOff < 1 && noOverlay) {
             step(-1);
-        } else if (PlayKey(8, 1, 0) && latchesClear && menuSel <= 1 && noOverlay) {
+        } else if (PlayKey(Control::down, 1, 0) && latchesClear && menuSel <= 1 && noOverlay) {
             step(+1);
         }
     }
@@ -344,13 +339,13 @@ bool MyApp::MenuKeys() {
     auto moveFocus = [&](int direction) {
         menuFocus += direction;
         keyLatch = pointerLatch = 1;
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
     };
-    if (PlayKey(3, 1, 0) && menuFocus > 0 && keyLatch == 0 && pointerLatch == 0 && noOverlay) moveFocus(-1);
-    if (PlayKey(5, 1, 0) && menuFocus < 2 && keyLatch == 0 && pointerLatch == 0 && noOverlay) moveFocus(+1);
+    if (PlayKey(Control::left, 1, 0) && menuFocus > 0 && keyLatch == 0 && pointerLatch == 0 && noOverlay) moveFocus(-1);
+    if (PlayKey(Control::right, 1, 0) && menuFocus < 2 && keyLatch == 0 && pointerLatch == 0 && noOverlay) moveFocus(+1);
 
     if (PlayerHolds(*this, kActivateButtons, 0) && keyLatch == 0 && noOverlay) {
-        PlaySFX(kConfirmSound, 1, 1, 0);
+        PlaySFX(kSfxConfirm, 1, 1, 0);
         activated = true;
         keyLatch = 1;
     }
@@ -365,7 +360,7 @@ void MyApp::MenuActivate() {
     case 0:
         optionsOpen = 1;
         pointerLatch = 1;
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         menuFocus = 0;
         keyLatch = 1;
         break;
@@ -374,9 +369,7 @@ void MyApp::MenuActivate() {
         if (pointerDown == 1) {
             controlMode = 2;
         } else {
-            bool keyboard = std::any_of(std::begin(kKeyboardButtons), std::end(kKeyboardButtons),
-                                        [&](int id) { return PlayKey(id, 0, -1) != 0; });
-            controlMode = keyboard ? 0 : 1;
+            controlMode = PlayerHolds(*this, kKeyboardButtons, kKeyboardOnly) ? 0 : 1;
         }
         pointerLatch = 1;
         wheelTarget = -kItemSpacing * menuSel;
@@ -386,7 +379,7 @@ void MyApp::MenuActivate() {
     case 2:
         creditsOpen = 1;
         keyLatch = pointerLatch = 1;
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         break;
     default:
         break;
@@ -398,7 +391,7 @@ void MyApp::MenuActivate() {
 void MyApp::MenuCredits() {
     float dx = jscrw - panelWidth;  // 0 once the panel covers the screen
     creditsScroll -= 0.3f;
-    if (AnyUnitHolds(kUpOrDown, std::size(kUpOrDown))) creditsScroll -= 1.5f;
+    if (AnyPlayerHolds(*this, kUpOrDown)) creditsScroll -= 1.5f;
     if (creditsScroll < -kCreditLineStep) {
         creditsScroll += kCreditLineStep;
         creditsLine += 1;
@@ -439,10 +432,10 @@ void MyApp::MenuCredits() {
         Oval(jscrw - 150 + dx + 100 * SinDeg(e), jscrh * 0.5f - 100 * CosDeg(e), 32, 32);
     }
 
-    bool closePressed = pointerDown == 1 || AnyUnitHolds(kCloseCreditsControls, std::size(kCloseCreditsControls));
+    bool closePressed = pointerDown == 1 || AnyPlayerHolds(*this, kCloseCreditsControls);
     if (closePressed && keyLatch == 0 && pointerLatch == 0) {
         creditsOpen = 0;
-        PlaySFX(kMoveSound, 1, 1, 0);
+        PlaySFX(kSfxMove, 1, 1, 0);
         keyLatch = pointerLatch = 1;
     }
 

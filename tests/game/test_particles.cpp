@@ -1,6 +1,8 @@
 // Particles: throwing into the pool, moving, fading and freeing.
 #include <cmath>
 
+#include "game/particles.h"
+#include "shell/numeric.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -27,6 +29,37 @@ TEST_F(ParticleTest, AThrowTakesTheHighestFreeRecordAndDrawsInOrder) {
     EXPECT_EQ(p[ParticleEl::colour], 4.0f);
     EXPECT_EQ(p[ParticleEl::frame], std::floor(255.99f * r[3]));
     EXPECT_EQ(game->FreeParticle(), 248);
+}
+
+// Replays depend on the order of the draws: speed, then direction, then colour.
+TEST_F(ParticleTest, ASparkDrawsItsSpeedThenItsDirectionThenItsColour) {
+    struct Case {
+        SparkDraw spark;
+        float direction;
+    };
+    const Case cases[] = {
+        {{5, {0.25f, 0.75f}, {0, 360}, {1, 9.99f}}, 0},    // any direction, any colour
+        {{3, {0.5f, 1.5f}, {-3, 3}, {3, 5.99f}}, 171},     // a fan around a heading
+        {{6, {1.25f, 2.75f}, {0, 360}, {1, 2.99f}}, 0},
+    };
+    for (const Case& c : cases) {
+        for (int32_t seed : {1, 4242, -99}) {
+            std::fill(std::begin(game->particles), std::end(game->particles), 0.0f);
+            auto r = UnitsFrom(seed, 3);
+            random::Seed = seed;
+            ThrowSpark(*game, 40, 60, c.spark, c.direction);
+            const SparkDraw& s = c.spark;
+            float speed = s.speed.low + (s.speed.high - s.speed.low) * r[0];
+            float angle = c.direction + (s.angle.low + (s.angle.high - s.angle.low) * r[1]);
+            float colour = std::floor(s.colour.low + (s.colour.high - s.colour.low) * r[2]);
+            const float* p = Particle(250);
+            EXPECT_EQ(p[ParticleEl::type], static_cast<float>(s.type));
+            EXPECT_EQ(p[ParticleEl::x], 40.0f);
+            EXPECT_EQ(p[ParticleEl::vx], speed * SinDeg(angle)) << "seed " << seed;
+            EXPECT_EQ(p[ParticleEl::vy], -speed * CosDeg(angle)) << "seed " << seed;
+            EXPECT_EQ(p[ParticleEl::colour], colour) << "seed " << seed;
+        }
+    }
 }
 
 TEST_F(ParticleTest, SlowingSparksKeepARotationTakenFromTheirStartHeight) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shell/globals.h"
+#include "shell/saved_text.h"
 #include "tests/game/play_fixture.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(SteeringTest, TheLeftStickCountsOutsideItsDeadZone) {
         {-1.5f, 0, 0, -1, 0},         // clamped
     };
     for (const StickCase& c : cases) {
-        game->settings[15] = c.yNormal;
+        game->settings[Setting::leftStickYNormal] = c.yNormal;
         host.pads[0].joyX[0] = c.joyX;
         host.pads[0].joyY[0] = c.joyY;
         host.Tick();

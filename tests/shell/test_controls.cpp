@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "input/input_device.h"
+#include "shell/controls.h"
+#include "shell/saved_text.h"
 #include "tests/shell/shell_test.h"
 
 namespace {
@@ -98,7 +101,7 @@ TEST_F(ControlsTest, StickCountsOnlyWithAnalogueOnAndPastTheThreshold) {
     for (const Case& c : cases) {
         host.pads[1].joyX[0] = c.joyX;
         host.pads[1].joyY[0] = c.joyY;
-        game->settings[15] = c.yNormal;
+        game->settings[Setting::leftStickYNormal] = c.yNormal;
         host.Tick();
         EXPECT_EQ(game->PlayKey(c.id, c.analogue, 1), c.expected)
             << "stick " << c.joyX << "," << c.joyY << " normal " << c.yNormal << " id " << c.id;
@@ -113,7 +116,7 @@ TEST_F(ControlsTest, StickReadersFollowTheSettingsAndIgnoreMissingUnits) {
     host.Tick();
     EXPECT_FLOAT_EQ(game->StickX(1, 0), 0.25f);
     EXPECT_FLOAT_EQ(game->StickY(1, 0), -0.5f);
-    game->settings[16] = 1;
+    game->settings[Setting::rightStickYNormal] = 1;
     EXPECT_FLOAT_EQ(game->StickY(1, 0), 0.5f);
     EXPECT_FLOAT_EQ(game->StickX(1, -1), 0);
     EXPECT_FLOAT_EQ(game->StickY(0, 4), 0);
@@ -133,6 +136,50 @@ TEST_F(ControlsTest, OddUnitsAndIdsAreNeverActiveButKeysStillAnswer) {
     host.ReleaseKey(38);
     host.Tick();
     EXPECT_EQ(game->PlayKey(0, 1, 9), 0);
+}
+
+// The one "does a player hold any of these" question every screen asks: all
+// four players, every control of the list, the sticks counted, and the
+// keyboard-only unit without pads.
+TEST_F(ControlsTest, PlayerHoldsAndAnyPlayerHoldsAskEveryUnitAndEveryControl) {
+    struct Case {
+        const char* what;
+        void (*hold)(PadHost&);
+        std::vector<int> controls;
+        int unit;  // for PlayerHolds
+        bool playerHolds, anyPlayerHolds;
+    };
+    const Case cases[] = {
+        {"nothing held", [](PadHost&) {}, {Control::back}, 0, false, false},
+        {"an empty list", [](PadHost& h) { h.PressKey(VirtualKey::escape); }, {}, 0, false, false},
+        {"the last player's pad", [](PadHost& h) { h.pads[3].buttons[0] = true; }, {Control::button1}, 3, true, true},
+        {"not another player's pad", [](PadHost& h) { h.pads[3].buttons[0] = true; }, {Control::button1}, 0, false,
+         true},
+        {"no pad for the keyboard alone", [](PadHost& h) { h.pads[0].buttons[0] = true; }, {Control::button1},
+         kKeyboardOnly, false, true},
+        {"a stick counts", [](PadHost& h) { h.pads[2].joyY[0] = 0.8f; }, {Control::up}, 2, true, true},
+        {"a stick only its own way", [](PadHost& h) { h.pads[2].joyY[0] = 0.8f; }, {Control::down}, 2, false, false},
+        {"the last control of the list", [](PadHost& h) { h.PressKey(LetterKey('S')); },
+         {Control::button1, Control::button2, Control::down}, 1, true, true},
+        {"the keyboard for every player", [](PadHost& h) { h.PressKey(VirtualKey::escape); }, {Control::back},
+         kKeyboardOnly, true, true},
+        {"pads' back never from the keyboard alone", [](PadHost& h) { h.PressKey(VirtualKey::escape); },
+         {Control::padBack}, kKeyboardOnly, false, true},
+        {"controls mapped to nothing", [](PadHost& h) { h.PressKey(LetterKey('Z')); },
+         {Control::button7, Control::button8}, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        // A clean slate: no key down, every pad at rest.
+        for (int code = 1; code < kKeyCodeCount; ++code) host.ReleaseKey(code);
+        for (PadHost::Pad& pad : host.pads) pad = PadHost::Pad{};
+        c.hold(host);
+        host.Tick();
+        EXPECT_EQ(PlayerHolds(*game, c.controls, c.unit), c.playerHolds) << c.what;
+        EXPECT_EQ(AnyPlayerHolds(*game, c.controls), c.anyPlayerHolds) << c.what;
+        if (c.controls.size() == 1) {
+            EXPECT_EQ(AnyPlayerHolds(*game, c.controls[0]), c.anyPlayerHolds) << c.what;
+        }
+    }
 }
 
 TEST_F(ShellTest, TouchWidensItsBoxAndDrawsIt) {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "host/qvstring.h"
+#include "shell/saved_text.h"
 #include "tests/shell/audio_log.h"
 #include "tests/shell/shell_test.h"
 
 namespace {
 
-constexpr int kAudioMode = 5, kEffectVolume = 6, kMusicVolume = 7;
+constexpr int kAudioMode = Setting::audioMode, kEffectVolume = Setting::sfxVolume, kMusicVolume = Setting::musicVolume;
 
 class SoundTest : public ShellTest {
 protected:
