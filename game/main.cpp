@@ -11,6 +11,7 @@
 #include "shell/state_digest.h"
 
 int QvTarvikGame::Main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__  // a page has no command line to record or replay from
     CommandLine line = ParseCommandLine(argc, argv);
     if (line.action == CommandLine::Action::play) {
         if (!line.replayPath.empty() && line.headless) {
@@ -19,6 +20,7 @@ int QvTarvikGame::Main(int argc, char** argv) {
         if (!line.replayPath.empty()) return MainWindowedReplay(argc, argv, line.replayPath, StartMyApp, GameReplayProbe());
         if (!line.recordPath.empty()) return MainRecording(argc, argv, line.recordPath, StartMyApp, GameReplayProbe());
     }
+#endif
     return MainWith(argc, argv, StartMyApp);
 }
 

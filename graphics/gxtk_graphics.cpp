@@ -313,7 +313,7 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& pat
     std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(path);
     if (!file) return false;
     int w = 0, h = 0, depth = 0;
-    unsigned char* pixels = DecodeImageBytes(file->data(), file->size(), &w, &h, &depth);
+    unsigned char* pixels = QvGame::_game->DecodeImageData(path, *file, &w, &h, &depth);
     if (!pixels) return false;
     surface->SetPicture(std::move(*file), pixels, w, h, depth);
     return true;

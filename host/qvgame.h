@@ -82,6 +82,12 @@ public:
     virtual std::optional<std::vector<unsigned char>> LoadData(const String& path);
     // Decoded pixels (malloc family, the caller frees) or null.
     virtual unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth);
+    // The pixels of a picture file's bytes, read from path (malloc family, the
+    // caller frees), or null when they are not a picture we can read. Every
+    // picture the game loads is decoded here, so a host can tell the player
+    // which file was damaged.
+    virtual unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
+                                           int* height, int* depth);
     // Decoded PCM (malloc family, the caller frees) or null.
     virtual unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
                                          int* rate);

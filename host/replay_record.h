@@ -70,6 +70,10 @@ public:
     unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override {
         return inner->LoadImageData(path, width, height, depth);
     }
+    unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
+                                   int* height, int* depth) override {
+        return inner->DecodeImageData(path, bytes, width, height, depth);
+    }
     unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
                                  int* rate) override {
         return inner->LoadAudioData(path, length, channels, bytesPerSample, rate);

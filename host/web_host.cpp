@@ -150,8 +150,9 @@ int QvWebGame::SaveState(const String& text) {
 }
 
 // A picture that arrived damaged is skipped as a missing one is, but said.
-unsigned char* QvWebGame::LoadImageData(const String& path, int* width, int* height, int* depth) {
-    unsigned char* pixels = QvTarvikGame::LoadImageData(path, width, height, depth);
+unsigned char* QvWebGame::DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
+                                          int* height, int* depth) {
+    unsigned char* pixels = QvTarvikGame::DecodeImageData(path, bytes, width, height, depth);
     if (!pixels) LogIfUnreadable(path);
     return pixels;
 }

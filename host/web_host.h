@@ -33,7 +33,8 @@ public:
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
     int SaveState(const String& text) override;
-    unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override;
+    unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
+                                   int* height, int* depth) override;
     unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
                                  int* rate) override;
 
