@@ -83,7 +83,7 @@ void SetFont(std::shared_ptr<Image> font, int firstChar) {
 // ---- render pass and state ----------------------------------------------
 
 void BeginRender() {
-    renderDevice = device;
+    renderDevice = device && !device->DrawsNothing() ? device : nullptr;
     GraphicsContext& ctx = *context;
     ctx.matrixDepth = 0;
     ctx.a = 1, ctx.b = 0, ctx.c = 0, ctx.d = 1, ctx.tx = 0, ctx.ty = 0;
@@ -218,7 +218,9 @@ void DrawImage(const Image* image, float x, float y, int frame) {
 }
 
 void DrawImage2(const Image* image, float x, float y, float rotation, float scaleX, float scaleY, int frame) {
-    if (!image) return;
+    // With no device to draw on, the matrix would only be built and taken
+    // back: the context ends as it was.
+    if (!image || !renderDevice) return;
     PushMatrix();
     Transform(1, 0, 0, 1, x, y);
     TransformRotation(rotation);

@@ -59,7 +59,9 @@ public:
 namespace graphics {
 
 extern gxtkGraphics* device;        // set once at start
-extern gxtkGraphics* renderDevice;  // the device during a render pass, else null
+// The device during a render pass, else null; null also during the pass of
+// a device that draws nothing, so that drawing costs no more than the state.
+extern gxtkGraphics* renderDevice;
 extern GraphicsContext* context;
 
 // Resets the module: no device, a new context.

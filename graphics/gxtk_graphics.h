@@ -57,6 +57,9 @@ public:
     virtual int BeginRender();
     virtual void EndRender();
     virtual void DiscardGraphics() {}
+    // True for a device that never draws (HeadlessGraphics): the graphics
+    // module then hands it no draw calls at all.
+    virtual bool DrawsNothing() const { return false; }
 
     virtual std::unique_ptr<gxtkSurface> LoadSurface(const String& path);
     virtual std::unique_ptr<gxtkSurface> CreateSurface(int w, int h);

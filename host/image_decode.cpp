@@ -56,15 +56,23 @@ std::vector<unsigned char> ReadRest(FILE* file) {
 
 }  // namespace
 
-unsigned char* DecodeImageBytes(const unsigned char* bytes, size_t size, int* width, int* height, int* depth) {
-    if (!HasPngSignature(bytes, size) || !PngChunksFitFile(bytes, size)) return nullptr;
-    if (size > static_cast<size_t>(INT_MAX)) return nullptr;
-    const int length = static_cast<int>(size);
+bool ReadImageHeader(const unsigned char* bytes, size_t size, int* width, int* height, int* depth) {
+    if (!HasPngSignature(bytes, size) || !PngChunksFitFile(bytes, size)) return false;
+    if (size > static_cast<size_t>(INT_MAX)) return false;
     int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes, length, &w, &h, &n)) return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return nullptr;
-    if (static_cast<long long>(w) * h > kMaxImagePixels) return nullptr;
-    unsigned char* pixels = stbi_load_from_memory(bytes, length, &w, &h, &n, 0);
+    if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
+    if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
+    if (static_cast<long long>(w) * h > kMaxImagePixels) return false;
+    *width = w;
+    *height = h;
+    *depth = n;
+    return true;
+}
+
+unsigned char* DecodeImageBytes(const unsigned char* bytes, size_t size, int* width, int* height, int* depth) {
+    int w = 0, h = 0, n = 0;
+    if (!ReadImageHeader(bytes, size, &w, &h, &n)) return nullptr;
+    unsigned char* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 0);
     if (!pixels) return nullptr;
     *width = w;
     *height = h;

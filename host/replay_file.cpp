@@ -189,7 +189,7 @@ ReplayRecord& ReplayWriter::Begin(ReplayKind kind) {
 }
 
 void ReplayWriter::PutDelivery(const ReplayRecord& r) {
-    bool size = r.sizeChanged && (r.width != lastWidth || r.height != lastHeight);
+    bool size = r.sizeChanged && (r.width != lastWidth || r.height != lastHeight || r.fullscreen != lastFullscreen);
     bool joystick = r.joystick.count > 0 && !r.joystick.SameAs(*lastJoystick);
     uint8_t tag = static_cast<uint8_t>(r.kind);
     if (size) tag |= kFlagSize;
@@ -200,8 +200,9 @@ void ReplayWriter::PutDelivery(const ReplayRecord& r) {
     if (IsEventKind(r.kind)) PutEvent(r.event);
     if (size) {
         PutVarint(static_cast<uint32_t>(r.width));
-        PutVarint(static_cast<uint32_t>(r.height));
-        lastWidth = r.width, lastHeight = r.height;
+        // The height's low bit: full screen.
+        PutVarint(static_cast<uint64_t>(static_cast<uint32_t>(r.height)) << 1 | (r.fullscreen ? 1 : 0));
+        lastWidth = r.width, lastHeight = r.height, lastFullscreen = r.fullscreen;
     }
     for (int i = 0; i < r.clock.count; ++i) {
         const ReplayClock::Run& run = r.clock.runs[i];
@@ -224,7 +225,8 @@ void ReplayWriter::PutDelivery(const ReplayRecord& r) {
         Put(static_cast<uint8_t>(r.reopens.count));
         int first = 0;
         for (int i = 0; i < r.reopens.count; ++i) {
-            Put(static_cast<uint8_t>(r.reopens.ends[i] - first));
+            // At most 64 events: the high bit is whether the window is full screen after.
+            Put(static_cast<uint8_t>((r.reopens.ends[i] - first) | (r.reopens.fullscreen[i] ? 0x80 : 0)));
             for (int e = first; e < r.reopens.ends[i]; ++e) {
                 Put(static_cast<uint8_t>(r.reopens.events[e].kind));
                 PutEvent(r.reopens.events[e]);
@@ -461,8 +463,10 @@ bool ReplayReader::GetReopens(ReplayReopens* reopens) {
     if (count == 0 || count > ReplayReopens::kMaxReopens) return Fail("damaged: a bad window reopening count");
     reopens->Clear();
     for (int i = 0; i < count; ++i) {
-        uint8_t events;
-        if (!GetByte(&events)) return false;
+        uint8_t eventsAndScreen;
+        if (!GetByte(&eventsAndScreen)) return false;
+        const int events = eventsAndScreen & 0x7F;
+        reopens->fullscreen[i] = (eventsAndScreen & 0x80) != 0;
         if (reopens->eventCount + events > ReplayReopens::kMaxEvents) {
             return Fail("hostile: too many key releases in a window reopening");
         }
@@ -484,11 +488,14 @@ bool ReplayReader::GetDelivery(uint8_t flags, ReplayRecord* record) {
         uint64_t width, height;
         constexpr uint64_t kAny = std::numeric_limits<uint64_t>::max();
         if (!GetVarint(&width, kAny) || !GetVarint(&height, kAny)) return false;
+        const bool fullscreen = (height & 1) != 0;
+        height >>= 1;
         if (width > kReplayMaxWindowSide || height > kReplayMaxWindowSide) {
             return Fail("hostile: a window size out of range");
         }
         record->width = static_cast<int32_t>(width);
         record->height = static_cast<int32_t>(height);
+        record->fullscreen = fullscreen;
     }
     record->clock.Clear();
     if ((flags & kFlagClock) && !GetClock(&record->clock)) return false;

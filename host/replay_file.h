@@ -23,8 +23,9 @@
 //
 // A delivery (start, update, render, suspend, resume, an input event) is
 // followed by what the game was told while it ran: the window size when it
-// changed, the clock readings as runs of equal values, the joystick answers
-// when they changed and the key releases of any window reopening. A tick
+// changed (with whether it is full screen), the clock readings as runs of
+// equal values, the joystick answers when they changed and the key releases
+// of any window reopening (with whether it left the window full screen). A tick
 // without input is a tag byte and about two bytes of clock. A record is
 // written out whole as soon as it ends, so a killed run leaves a file that
 // plays back up to its last complete record.
@@ -40,7 +41,7 @@
 #include "host/qvstring.h"
 
 inline constexpr char kReplayMagic[8] = {'Z', 'T', 'R', 'E', 'P', 'L', 'A', 'Y'};
-inline constexpr int kReplayFormatVersion = 1;
+inline constexpr int kReplayFormatVersion = 2;
 inline constexpr int kReplayCheckpointTicks = 600;
 inline constexpr size_t kReplayMaxStateUnits = 1 << 16;
 inline constexpr size_t kReplayMaxFileBytes = size_t{256} << 20;
@@ -107,6 +108,7 @@ struct ReplayReopens {
     ReplayEvent events[kMaxEvents];
     int eventCount = 0;
     int ends[kMaxReopens];  // events[ends[i-1] .. ends[i]) belong to reopening i
+    bool fullscreen[kMaxReopens];  // whether the window was full screen after reopening i
     int count = 0;
 
     void Clear() { eventCount = 0, count = 0; }
@@ -126,6 +128,7 @@ struct ReplayRecord {
     ReplayEvent event;           // key, mouse, touch, motion
     bool sizeChanged = false;
     int32_t width = 0, height = 0;
+    bool fullscreen = false;     // with the size: whether the window is full screen
     bool joystickChanged = false;
     ReplayClock clock;
     ReplayJoystick joystick;
@@ -185,6 +188,7 @@ private:
     ReplayRecord* record;
     ReplayJoystick* lastJoystick;
     int32_t lastWidth = -1, lastHeight = -1;
+    bool lastFullscreen = false;
     int32_t lastClock = 0;
 };
 

@@ -10,6 +10,7 @@
 
 #include "audio/silent_audio.h"
 #include "graphics/gl_api.h"
+#include "graphics/headless_graphics.h"
 #include "host/application.h"
 #include "host/qv.h"
 #include "host/qvglfwgame.h"
@@ -142,18 +143,44 @@ bool ReadReplayFile(const std::string& path, std::vector<uint8_t>* bytes, std::s
     return !tooLarge && !failed;
 }
 
-ReplayVerdict PlayReplayHeadless(ReplayPlayer& player, void (*createApp)(), const ReplayProbe& probe) {
+namespace {
+
+// One playback on a headless game. A verdict other than a clean "ok" also
+// says whether a picture taken on its header's word turns out damaged.
+ReplayVerdict PlayHeadlessOnce(ReplayPlayer& player, void (*createApp)(), const ReplayProbe& probe,
+                               HeadlessGraphics::Pictures pictures, bool* misledByPicture) {
     QvGame* previous = QvGame::_game;
     QvGame::_game = &player;
     glapi::UseRecorder(nullptr);
     qvInit();
     createApp();
-    if (app::_delegate) app::_delegate->audio = new SilentAudio();
+    auto* graphics = new HeadlessGraphics(pictures);
+    app::_delegate->graphics = graphics;
+    app::_delegate->audio = new SilentAudio();
     ReplayVerdict verdict = player.Play(probe);
+    const bool clean = verdict.outcome == ReplayVerdict::Outcome::ok && !verdict.cutShort;
+    *misledByPicture = !clean && !graphics->TrustedPicturesDecode();
     ReleaseApp();
     QvGame::_game = previous;
     qvInit();
     return verdict;
+}
+
+}  // namespace
+
+// Sizes from the pictures' headers spare decoding them, and give the game
+// exactly the state a decode would, but for a picture whose compressed pixels
+// are damaged: a real run leaves its bank empty. That can only show as a
+// verdict other than "ok" (the digests cover which banks are loaded), so then
+// the pictures are checked, and when one is damaged the run is played again
+// with every picture decoded.
+ReplayVerdict PlayReplayHeadless(ReplayPlayer& player, void (*createApp)(), const ReplayProbe& probe) {
+    bool misled = false;
+    ReplayVerdict verdict =
+        PlayHeadlessOnce(player, createApp, probe, HeadlessGraphics::Pictures::fromHeader, &misled);
+    if (!misled) return verdict;
+    player.Rewind();
+    return PlayHeadlessOnce(player, createApp, probe, HeadlessGraphics::Pictures::decoded, &misled);
 }
 
 std::string ExecutableDataFolder() {

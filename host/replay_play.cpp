@@ -42,11 +42,33 @@ int ReplayVerdict::ExitStatus() const {
 }
 
 ReplayPlayer::ReplayPlayer(const uint8_t* bytes, size_t size, std::string folder)
-    : reader(bytes, size), dataFolder(std::move(folder)), record(new ReplayRecord()),
+    : bytes(bytes), size(size), reader(bytes, size), dataFolder(std::move(folder)), record(new ReplayRecord()),
       joystick(new ReplayJoystick()) {
+    ResetPlayState();
+}
+
+void ReplayPlayer::ResetPlayState() {
     // Before any answer is recorded, unit 0 has no joystick.
     joystick->polls[0] = {0, false, {}, 0};
     joystick->count = 1;
+    width = height = 0;
+    fullscreen = false;
+    runIndex = 0, runUsed = 0, lastClock = 0, pollIndex = 0, reopenIndex = 0;
+    offTrack = delivering = false;
+    ticks = 0;
+    quitStatus = 0, quitDigest = 0, quitScore = 0;
+}
+
+void ReplayPlayer::Rewind() {
+    reader = ReplayReader(bytes, size);
+    reader.ReadHeader(&header);
+    verdict = ReplayVerdict();
+    savedText = header.stateText;
+    ResetPlayState();
+    // The host's guards as before the first start.
+    started = suspended = false;
+    keyboardEnabled = false;
+    updateRate = 0;
 }
 
 ReplayPlayer::~ReplayPlayer() {
@@ -149,7 +171,7 @@ void ReplayPlayer::OnQuit(int status) {
 }
 
 bool ReplayPlayer::Deliver(const ReplayRecord& r) {
-    if (r.sizeChanged) width = r.width, height = r.height;
+    if (r.sizeChanged) width = r.width, height = r.height, fullscreen = r.fullscreen;
     if (r.joystickChanged) *joystick = r.joystick;
     runIndex = 0, runUsed = 0, pollIndex = 0, reopenIndex = 0;
     if (r.kind == ReplayKind::update) ticks += 1;
@@ -227,6 +249,7 @@ void ReplayPlayer::SetDeviceWindow(int, int, int) {
         return;
     }
     int first = reopenIndex == 0 ? 0 : reopens.ends[reopenIndex - 1];
+    fullscreen = reopens.fullscreen[reopenIndex];
     int last = reopens.ends[reopenIndex++];
     for (int e = first; e < last; ++e) DeliverEvent(reopens.events[e]);
 }

@@ -52,6 +52,9 @@ public:
     // fingerprint when expectedFingerprint is not 0. False: Verdict() says why.
     bool Open(uint64_t expectedFingerprint = 0);
     const ReplayHeader& Header() const { return header; }
+    // Back to the start of the file, as Open left it, for another playback
+    // (the hooks stay). Only after a successful Open.
+    void Rewind();
 
     // Plays to the end or the first divergence.
     ReplayVerdict Play(const ReplayProbe& probe);
@@ -72,6 +75,7 @@ public:
     int Millisecs() override;
     int GetDeviceWidth() override { return width; }
     int GetDeviceHeight() override { return height; }
+    bool IsWindowFullscreen() override { return fullscreen; }
     bool PollJoystick(int unit, float* joyX, float* joyY, float* joyZ, bool* buttons) override;
     void SetDeviceWindow(int width, int height, int flags) override;
     int SaveState(const String& text) override;
@@ -86,8 +90,11 @@ private:
     void CheckDeliveryUsedAnswers();
     bool Diverged(int64_t tick);
     bool Finish(const ReplayRecord& trailer, bool quit, int status);
+    void ResetPlayState();
     static void OnQuit(int status);
 
+    const uint8_t* bytes;
+    size_t size;
     ReplayReader reader;
     ReplayHeader header;
     std::string dataFolder;
@@ -97,6 +104,7 @@ private:
     ReplayProbe probe;
     String savedText;
     int32_t width = 0, height = 0;
+    bool fullscreen = false;
     int runIndex = 0;
     uint32_t runUsed = 0;
     int32_t lastClock = 0;

@@ -144,9 +144,11 @@ bool ReplayRecorder::Enter(ReplayKind kind, const ReplayEvent* event) {
         // One size for the whole delivery, as the game sees it.
         width = inner->GetDeviceWidth();
         height = inner->GetDeviceHeight();
+        fullscreen = inner->IsWindowFullscreen();
         record.sizeChanged = true;
         record.width = width;
         record.height = height;
+        record.fullscreen = fullscreen;
     }
     if (kind == ReplayKind::update) ticks += 1;
     current = &record;
@@ -169,6 +171,7 @@ int ReplayRecorder::Millisecs() {
 
 int ReplayRecorder::GetDeviceWidth() { return current ? width : inner->GetDeviceWidth(); }
 int ReplayRecorder::GetDeviceHeight() { return current ? height : inner->GetDeviceHeight(); }
+bool ReplayRecorder::IsWindowFullscreen() { return current ? fullscreen : inner->IsWindowFullscreen(); }
 
 // The game reads its saved data once, at start: it gets exactly the text the
 // header holds.
@@ -199,5 +202,9 @@ void ReplayRecorder::SetDeviceWindow(int newWidth, int newHeight, int flags) {
     inReopen = noted;
     inner->SetDeviceWindow(newWidth, newHeight, flags);
     inReopen = false;
-    if (noted) reopens->ends[reopens->count++] = reopens->eventCount;
+    // A reopening may end full screen or not (a refused full screen falls back to a window).
+    fullscreen = inner->IsWindowFullscreen();
+    if (!noted) return;
+    reopens->fullscreen[reopens->count] = fullscreen;
+    reopens->ends[reopens->count++] = reopens->eventCount;
 }

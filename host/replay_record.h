@@ -60,6 +60,7 @@ public:
     void SetMouseVisible(bool visible) override { inner->SetMouseVisible(visible); }
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
+    bool IsWindowFullscreen() override;
     void SetDeviceWindow(int width, int height, int flags) override;
     std::vector<QvDisplayMode> GetDisplayModes() override { return inner->GetDisplayModes(); }
     std::optional<QvDisplayMode> GetDesktopMode() override { return inner->GetDesktopMode(); }
@@ -118,6 +119,7 @@ private:
     ReplayRecord* current = nullptr;  // the delivery running, null between deliveries
     bool inReopen = false;
     int32_t width = 0, height = 0;     // sampled as each delivery starts
+    bool fullscreen = false;           // the same, and after each reopening
     int64_t ticks = 0;
     String initialState;
     bool initialStateGiven = false;

@@ -5,19 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "host/qv.h"
 
 namespace {
-
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-void Mix(uint64_t& hash, const void* bytes, size_t size) {
-    const unsigned char* p = static_cast<const unsigned char*>(bytes);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
-}
 
 std::vector<std::string> SortedEntries(const std::string& folder) {
     std::vector<std::string> names;
@@ -37,7 +30,7 @@ void MixFile(uint64_t& hash, const std::string& path) {
     if (!file) return;
     unsigned char block[1 << 16];
     size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) Mix(hash, block, n);
+    while ((n = fread(block, 1, sizeof block, file)) > 0) MixIntoDigest(hash, block, n);
     fclose(file);
 }
 
@@ -52,9 +45,9 @@ void MixFolder(uint64_t& hash, const std::string& folder, const std::string& rel
         if (S_ISDIR(info.st_mode)) {
             MixFolder(hash, path, rel, depth + 1);
         } else if (S_ISREG(info.st_mode)) {
-            Mix(hash, rel.data(), rel.size() + 1);
+            MixIntoDigest(hash, rel.data(), rel.size() + 1);
             long long size = info.st_size;
-            Mix(hash, &size, sizeof size);
+            MixIntoDigest(hash, &size, sizeof size);
             MixFile(hash, path);
         }
     }
@@ -62,10 +55,22 @@ void MixFolder(uint64_t& hash, const std::string& folder, const std::string& rel
 
 }  // namespace
 
+void MixIntoDigest(uint64_t& hash, const void* bytes, size_t size) {
+    constexpr uint64_t kFnvPrime = 1099511628211ull;
+    const unsigned char* p = static_cast<const unsigned char*>(bytes);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        memcpy(&word, p + i, 8);
+        hash = (hash ^ word) * kFnvPrime;
+    }
+    for (; i < size; ++i) hash = (hash ^ p[i]) * kFnvPrime;
+}
+
 uint64_t DataFingerprint(const std::string& folder) {
     struct stat info;
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 0;
-    uint64_t hash = kFnvOffset;
+    uint64_t hash = kDigestSeed;
     MixFolder(hash, folder, "", 0);
     return hash;
 }

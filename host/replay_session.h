@@ -8,6 +8,7 @@
 // functions, a digest of everything a tick can change and the score.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,13 @@ struct ReplayProbe {
 // The version a replay must have been recorded with.
 inline constexpr char kReplayGameVersion[] = "zentrove 1.0.0";
 
-// FNV-1a over the relative path, size and bytes of every regular file below
+// Folds bytes into an FNV-1a hash a 64-bit word at a time (then byte by byte
+// for the rest): both the data fingerprint and the game's state digest are
+// taken where speed counts, at the start and every checkpoint of a playback.
+inline constexpr uint64_t kDigestSeed = 1469598103934665603ull;
+void MixIntoDigest(uint64_t& hash, const void* bytes, size_t size);
+
+// FNV-1a (MixIntoDigest) over the relative path, size and bytes of every regular file below
 // folder, in name order: pictures, sounds and fonts all change what a tick
 // does (picture sizes, which effects exist). 0 for a folder that cannot be read.
 uint64_t DataFingerprint(const std::string& folder);

@@ -3,8 +3,15 @@
 // checkpoint after it strayed.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
+
+#include "shell/assets.h"
 
 #include "shell/random.h"
 #include "tests/support/replay_session.h"
@@ -20,6 +27,7 @@ struct Recorded {
     uint64_t digest = 0;
     String saved;
     std::vector<int64_t> scoringTicks;  // ticks that collected junk
+    int fullscreenAfterFlip = 0;        // the game's own record of it
 };
 
 // The title menu, a game on Normal with steering, a pause, a lost focus, a
@@ -52,6 +60,7 @@ Recorded RecordSampleRun() {
     run.Press(kUp);
     run.Tap(kF11);  // full screen with the up key held
     run.Release(kUp);
+    out.fullscreenAfterFlip = run.game->isFullscreen;
     for (int pass = 0; pass < 400; ++pass) {
         int score = run.game->score;
         if (pass % 50 == 0) run.Press(pass % 100 ? kLeft : kRight);
@@ -82,6 +91,12 @@ TEST(RecordPlayback, ARecordedRunPlaysBackToTheSameState) {
     EXPECT_EQ(played.verdict.digest, recorded.digest);
     EXPECT_FALSE(recorded.saved.empty()) << "the run saved on suspension";
     EXPECT_EQ(played.savedText, recorded.saved);
+}
+
+// The recorder stands between the host and the game: whatever it answers
+// for the host must be the host's answer, or recording changes the game.
+TEST(RecordPlayback, RecordingPassesOnThatTheWindowWentFullScreen) {
+    EXPECT_EQ(SampleRun().fullscreenAfterFlip, 1);
 }
 
 // One extra draw right after the first reseed of a tick. The stars reseed
@@ -138,6 +153,51 @@ TEST(RecordPlayback, AFileOfAnotherGameIsRefused) {
     EXPECT_EQ(played.verdict.outcome, ReplayVerdict::Outcome::badFile);
     EXPECT_EQ(played.verdict.ExitStatus(), 2);
     EXPECT_FALSE(played.verdict.problem.empty());
+}
+
+// The picture's signature and header chunk, then a data chunk of bytes that
+// are no zlib stream, and the end chunk.
+std::string DamagedInsideItsPixels(const std::filesystem::path& picture) {
+    std::ifstream whole(picture, std::ios::binary);
+    std::string png(std::istreambuf_iterator<char>(whole), {});
+    std::string damaged = png.substr(0, 33);
+    damaged += std::string("\0\0\0\x10IDAT", 8) + std::string(16, '\xFF') + std::string(4, '\0');
+    damaged += std::string("\0\0\0\0IEND", 8) + std::string(4, '\0');
+    return damaged;
+}
+
+// A data folder like the game's but with the game's sprite sheet damaged
+// inside its compressed pixels: the header is whole, the pixels cannot be
+// decoded, so a real run leaves that bank empty.
+class DamagedSpritesHost : public FakeHost {
+public:
+    DamagedSpritesHost() {
+        char pattern[] = "/tmp/zt-damaged-data-XXXXXX";
+        dataFolder = mkdtemp(pattern);
+        const std::filesystem::path source = std::string(ZT_SOURCE_DIR) + "/data", copy = dataFolder;
+        const std::string sheets[] = {"gfx.png", "gfx-hd.png", "gfx-hd2.png"};  // every resolution
+        for (const auto& entry : std::filesystem::directory_iterator(source)) {
+            const std::string name = entry.path().filename();
+            if (std::find(std::begin(sheets), std::end(sheets), name) != std::end(sheets)) {
+                std::ofstream(copy / name, std::ios::binary) << DamagedInsideItsPixels(entry.path());
+            } else {
+                std::filesystem::create_symlink(entry.path(), copy / name);
+            }
+        }
+    }
+    ~DamagedSpritesHost() override { std::filesystem::remove_all(dataFolder); }
+};
+
+TEST(RecordPlayback, APictureDamagedInsideItsPixelsPlaysBackAsInARealRun) {
+    RecordedRunOn<DamagedSpritesHost> run;
+    run.LoadFully();
+    ASSERT_EQ(run.game->images[kBankGame], nullptr) << "the damaged sprites must not load";
+    run.Passes(kReplayCheckpointTicks + 20);
+    const uint64_t digest = StateDigest(*run.game);
+    const std::string bytes = run.Finish();
+    PlayedBack played = PlayBack(bytes, nullptr, run.host.dataFolder);
+    EXPECT_EQ(played.verdict.outcome, ReplayVerdict::Outcome::ok) << played.verdict.Line();
+    EXPECT_EQ(played.verdict.digest, digest);
 }
 
 }  // namespace

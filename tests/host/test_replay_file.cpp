@@ -53,7 +53,7 @@ std::string WriteSampleRun() {
     motion.event = {ReplayKind::motion, 10, 0, 0.25f, -1.0f, 9.75f};
     writer.End();
     ReplayRecord& flip = writer.Begin(ReplayKind::update);
-    flip.sizeChanged = true, flip.width = 1920, flip.height = 1080;
+    flip.sizeChanged = true, flip.width = 1920, flip.height = 1080, flip.fullscreen = true;
     flip.joystick.polls[0] = {0, true, {0.5f, -1, 0, 0, 0, 1}, 0x81};
     flip.joystick.polls[1] = {1, false, {}, 0};
     flip.joystick.count = 2;
@@ -61,6 +61,7 @@ std::string WriteSampleRun() {
     flip.reopens.events[0] = {ReplayKind::key, 2, 122};
     flip.reopens.eventCount = 1;
     flip.reopens.ends[0] = 1;
+    flip.reopens.fullscreen[0] = true;
     flip.reopens.count = 1;
     writer.End();
     ReplayTrailer trailer;
@@ -110,6 +111,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(start.kind, ReplayKind::start);
     EXPECT_TRUE(start.sizeChanged);
     EXPECT_EQ(start.width, 640);
+    EXPECT_FALSE(start.fullscreen);
     const ReplayRecord& firstTick = records[1];
     EXPECT_EQ(firstTick.kind, ReplayKind::update);
     EXPECT_FALSE(firstTick.sizeChanged);      // unchanged sizes are not written again
@@ -134,6 +136,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     const ReplayRecord& flip = records[records.size() - 2];
     EXPECT_TRUE(flip.sizeChanged);
     EXPECT_EQ(flip.height, 1080);
+    EXPECT_TRUE(flip.fullscreen);
     EXPECT_EQ(flip.clock.runs[0].value, -7);
     ASSERT_TRUE(flip.joystickChanged);
     ASSERT_EQ(flip.joystick.count, 2);
@@ -144,6 +147,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
     ASSERT_EQ(flip.reopens.count, 1);
     EXPECT_EQ(flip.reopens.events[0].type, 2);
     EXPECT_EQ(flip.reopens.events[0].data, 122);
+    EXPECT_TRUE(flip.reopens.fullscreen[0]);
 
     const ReplayTrailer& trailer = records.back().trailer;
     EXPECT_TRUE(trailer.quitInLastDelivery);
@@ -194,7 +198,7 @@ const Damage kDamages[] = {
     {"empty file", [](std::string& b, size_t) { b.clear(); }, "not a replay file"},
     {"cut in the mark", [](std::string& b, size_t) { b.resize(5); }, "cut short inside its header"},
     {"another file", [](std::string& b, size_t) { b.replace(0, 8, "\x89PNG\r\n\x1a\n"); }, "not a replay file"},
-    {"another format version", [](std::string& b, size_t) { SetByte(b, 8, 2); }, "another format version"},
+    {"another format version", [](std::string& b, size_t) { SetByte(b, 8, kReplayFormatVersion + 1); }, "another format version"},
     {"cut in the saved text", [](std::string& b, size_t h) { b.resize(h - 7); }, "cut short inside its header"},
     {"header bit flipped", [](std::string& b, size_t) { SetByte(b, 20, static_cast<uint8_t>(b[20] ^ 4)); },
      "checksum"},

@@ -73,9 +73,9 @@ struct PlayedBack {
 };
 
 // Plays bytes back; prepare, when given, sees the player first (a test's
-// hooks read its tick).
-inline PlayedBack PlayBack(const std::string& bytes, std::function<void(ReplayPlayer&)> prepare = nullptr) {
-    const std::string data = std::string(ZT_SOURCE_DIR) + "/data";
+// hooks read its tick). The game's own data folder unless another is named.
+inline PlayedBack PlayBack(const std::string& bytes, std::function<void(ReplayPlayer&)> prepare = nullptr,
+                           std::string data = std::string(ZT_SOURCE_DIR) + "/data") {
     auto player = std::make_unique<ReplayPlayer>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data);
     PlayedBack result;
     if (!player->Open(DataFingerprint(data))) {
