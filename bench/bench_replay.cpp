@@ -36,9 +36,9 @@ void BM_HeadlessReplay(benchmark::State& state, const char* name) {
     state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
     state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(ticks) / 60.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(BM_HeadlessReplay, game-easy, "game-easy.ztr")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessReplay, game-normal, "game-normal.ztr")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HeadlessReplay, game-hard, "game-hard.ztr")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HeadlessReplay, game-easy, "game-easy.ztr")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessReplay, game-normal, "game-normal.ztr")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_HeadlessReplay, game-hard, "game-hard.ztr")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A pass of play (a frame and a tick) on the test host, with and without a
 // recorder between the host and the game.

@@ -180,6 +180,9 @@ void MyApp::FitScreen(int width, int height) {
 }
 
 void MyApp::ReplayDrawList(int width, int height) {
+    // A device that draws nothing (a headless replay) takes no draw calls: the
+    // replay would only set colours that nothing reads.
+    if (!graphics::renderDevice) return;
     float sx = scaleX, sy = scaleY;
     float ox = overscan;
     float oy = overscan * static_cast<float>(height) / static_cast<float>(width);

@@ -1,19 +1,50 @@
 #include "shell/numeric.h"
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-int TruncToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(value);
-}
+namespace {
 
-float SinDeg(float degrees) { return static_cast<float>(std::sin(static_cast<double>(degrees * D2R))); }
-float CosDeg(float degrees) { return static_cast<float>(std::cos(static_cast<double>(degrees * D2R))); }
+// The last answers of a function of one float, by the argument's bits: the
+// ring and the colour wheels ask for the same few hundred whole-degree angles
+// tick after tick, and a sine costs several times a look-up. An answer comes
+// from the function itself, so it is the same whether remembered or not.
+template <float (*Compute)(float)>
+class RecentAnswers {
+public:
+    float operator()(float argument) {
+        uint32_t bits;
+        memcpy(&bits, &argument, sizeof bits);
+        Entry& entry = entries[(bits * 2654435761u) >> (32 - kLogSize)];
+        // Keys are stored plus one, so the zeroed table remembers nothing.
+        if (entry.keyPlusOne == bits + 1 && bits + 1 != 0) return entry.value;
+        entry.keyPlusOne = bits + 1;
+        entry.value = Compute(argument);
+        return entry.value;
+    }
+
+private:
+    static constexpr int kLogSize = 12;
+    struct Entry {
+        uint32_t keyPlusOne;
+        float value;
+    };
+    Entry entries[1 << kLogSize] = {};
+};
+
+float ComputeSinDeg(float degrees) { return static_cast<float>(std::sin(static_cast<double>(degrees * D2R))); }
+float ComputeCosDeg(float degrees) { return static_cast<float>(std::cos(static_cast<double>(degrees * D2R))); }
+
+RecentAnswers<ComputeSinDeg> recentSines;
+RecentAnswers<ComputeCosDeg> recentCosines;
+
+}  // namespace
+
+float SinDeg(float degrees) { return recentSines(degrees); }
+float CosDeg(float degrees) { return recentCosines(degrees); }
 
 namespace {
 

@@ -12,6 +12,8 @@
 // double value, with ".0" appended when that holds neither "." nor "e".
 #pragma once
 
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 
@@ -19,8 +21,14 @@
 #include "host/qvstring.h"
 
 // Truncates towards zero; NaN gives 0 and values outside int saturate, so a
-// division by a zero scale never turns into undefined behaviour.
-int TruncToInt(double value);
+// division by a zero scale never turns into undefined behaviour. Inline: the
+// display list's replay truncates twice a command.
+inline int TruncToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 float SinDeg(float degrees);
 float CosDeg(float degrees);

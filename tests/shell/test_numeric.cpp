@@ -1,4 +1,4 @@
-// The number-to-text rule and safe truncation.
+// The number-to-text rule, safe truncation and sines in degrees.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,4 +46,22 @@ TEST(TruncToInt, TruncatesTowardsZeroAndSaturates) {
     EXPECT_EQ(TruncToInt(std::nan("")), 0);
     EXPECT_EQ(TruncToInt(1e30), INT_MAX);
     EXPECT_EQ(TruncToInt(-std::numeric_limits<double>::infinity()), INT_MIN);
+}
+
+// SinDeg and CosDeg remember recent answers: whatever was asked before, in
+// whatever order, each answer is the one computed afresh. Thousands of
+// angles make different arguments share the memory's slots.
+TEST(Degrees, RememberedAnswersAreTheComputedOnes) {
+    EXPECT_EQ(CosDeg(0.0f), 1.0f) << "an empty slot must not answer for 0";
+    auto sine = [](float d) { return static_cast<float>(std::sin(static_cast<double>(d * D2R))); };
+    auto cosine = [](float d) { return static_cast<float>(std::cos(static_cast<double>(d * D2R))); };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = -20000; i <= 20000; ++i) {
+            const float d = static_cast<float>(i) * (pass == 0 ? 1.0f : 0.37f);
+            ASSERT_EQ(SinDeg(d), sine(d)) << d;
+            ASSERT_EQ(CosDeg(d), cosine(d)) << d;
+        }
+    }
+    EXPECT_EQ(CosDeg(-0.0f), 1.0f);
+    EXPECT_TRUE(std::isnan(SinDeg(std::numeric_limits<float>::quiet_NaN())));
 }
