@@ -74,11 +74,26 @@ private:
     static constexpr int kKeyDown = 1, kF4 = 115, kCloseCode = 432;
 };
 
+// The verdict line on standard output, or a damaged file's problem on
+// standard error; returns the exit status.
+int ReportVerdict(const std::string& path, const ReplayVerdict& verdict) {
+    if (verdict.outcome == ReplayVerdict::Outcome::badFile) {
+        fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), verdict.problem.c_str());
+    } else {
+        printf("%s\n", verdict.Line().c_str());
+    }
+    if (verdict.cutShort) fprintf(stderr, "zentrove: %s: ends without its trailer; played what was whole\n", path.c_str());
+    fflush(stdout);
+    return verdict.ExitStatus();
+}
+
 struct WindowedPlayback {
+    std::string path;
     std::vector<uint8_t> bytes;
     WindowedPlayer* player = nullptr;
     void (*createApp)() = nullptr;
     ReplayProbe probe;
+    WindowedReplayOptions options;
 };
 WindowedPlayback windowed;
 
@@ -99,17 +114,18 @@ void PlayInWindow() {
             window->SetGlfwWindow(player.GetDeviceWidth(), player.GetDeviceHeight(), 8, 8, 8, 0, 0, 0, false);
         }
         glfw.SwapBuffers();
+        if (windowed.options.afterSwap) windowed.options.afterSwap();
         glfw.PollEvents();
     };
     // Normal speed: a tick every sixtieth of a second.
-    player.afterTick = [&](int64_t tick) {
+    if (windowed.options.normalSpeed) player.afterTick = [&](int64_t tick) {
         double due = start + static_cast<double>(tick) / 60.0;
         double now = glfw.Time();
         if (due > now) glfw.Sleep(due - now);
     };
     ReplayVerdict verdict = player.Play(windowed.probe);
-    printf("%s\n", verdict.Line().c_str());
-    QuitProcess(verdict.ExitStatus());
+    if (windowed.options.atEnd) windowed.options.atEnd(verdict);
+    QuitProcess(ReportVerdict(windowed.path, verdict));
 }
 
 // The loop ended without a quit (the window went away): close the file whole.
@@ -210,18 +226,13 @@ int MainHeadlessReplay(const std::string& path, void (*createApp)(), const Repla
     if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
     ReplayVerdict verdict = PlayReplayHeadless(player, createApp, probe);
     fflush(stdout);
-    if (savedStdout >= 0) dup2(savedStdout, STDOUT_FILENO);
-    if (verdict.outcome == ReplayVerdict::Outcome::badFile) {
-        fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), verdict.problem.c_str());
-    } else {
-        printf("%s\n", verdict.Line().c_str());
-    }
-    if (verdict.cutShort) fprintf(stderr, "zentrove: %s: ends without its trailer; played what was whole\n", path.c_str());
-    fflush(stdout);
-    return verdict.ExitStatus();
+    if (savedStdout >= 0) dup2(savedStdout, STDOUT_FILENO), close(savedStdout);
+    if (devNull >= 0) close(devNull);
+    return ReportVerdict(path, verdict);
 }
 
-int MainWindowedReplay(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe) {
+int MainWindowedReplay(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe,
+                       const WindowedReplayOptions& options) {
     std::string problem;
     std::string folder = ExecutableDataFolder();
     if (!ReadReplayFile(path, &windowed.bytes, &problem)) {
@@ -233,8 +244,10 @@ int MainWindowedReplay(int argc, char** argv, const std::string& path, void (*cr
         fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), windowed.player->Verdict().problem.c_str());
         return 2;
     }
+    windowed.path = path;
     windowed.createApp = createApp;
     windowed.probe = probe;
+    windowed.options = options;
     return QvTarvikGame::MainWith(argc, argv, &PlayInWindow);
 }
 

@@ -4,6 +4,7 @@
 //   return MainRecording(argc, argv, "run.ztr", createApp, probe);   // play and record
 //   return MainHeadlessReplay("run.ztr", createApp, probe);          // prints one line; 0, 1 or 2
 //   return MainWindowedReplay(argc, argv, "run.ztr", createApp, probe);  // watch it at normal speed
+//   return MainWindowedReplay(argc, argv, "run.ztr", createApp, probe, {.normalSpeed = false});  // flat out
 //
 //   std::vector<uint8_t> bytes;  std::string problem;
 //   if (ReadReplayFile(path, &bytes, &problem)) {
@@ -38,10 +39,21 @@ std::string ExecutableDataFolder();
 // standard error); returns the exit status.
 int MainHeadlessReplay(const std::string& path, void (*createApp)(), const ReplayProbe& probe);
 
-// Plays path back in a window at normal speed through the GLFW host, with
-// sound; the player's input is ignored but F4 and closing the window, which
-// end it. The verdict line is printed at the end; returns the exit status.
-int MainWindowedReplay(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe);
+// How a playback in a window runs: at normal speed for a watcher, or as fast
+// as frames can be drawn for the frame-rate benchmark, which also hears of
+// every frame shown and of the end (before the verdict line).
+struct WindowedReplayOptions {
+    bool normalSpeed = true;
+    void (*afterSwap)() = nullptr;
+    void (*atEnd)(const ReplayVerdict& verdict) = nullptr;
+};
+
+// Plays path back in a window through the GLFW host, with sound; the
+// player's input is ignored but F4 and closing the window, which end it (exit
+// status 0, no verdict). At the end of the file the verdict line is printed
+// and the process ends with its exit status.
+int MainWindowedReplay(int argc, char** argv, const std::string& path, void (*createApp)(), const ReplayProbe& probe,
+                       const WindowedReplayOptions& options = {});
 
 // The normal start-up with the run recorded into path; a file that cannot be
 // created ends the program with status 2 before any window opens.

@@ -1,6 +1,8 @@
 """End to end: a short game of the real binary under X, driven by xdotool keys
 and recorded; the recording plays back headless to the same digests, and the
-playback leaves no state file behind."""
+playback leaves no state file behind. Through the game's own command line, a
+short recorded run is watched in a window: at normal speed, deaf to the
+watcher's keys but F4 and the close button, ending with the headless verdict."""
 import os
 import re
 import shutil
@@ -93,6 +95,64 @@ class RecordAndReplay(unittest.TestCase):
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stdout, "")
         self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+
+
+class WatchAReplay(unittest.TestCase):
+    """`zentrove --record FILE`, then `zentrove --replay FILE` in a window."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="zentrove-watch-")
+        self.replay = os.path.join(self.work, "run.ztr")
+        # About four seconds of the title screen, the wheel turned twice.
+        with Game(args=["--record", self.replay]) as game:
+            game.wait_line("^Highscores Loaded$")
+            game.find_window()
+            game.focus()
+            time.sleep(1.5)
+            game.key("Right")
+            time.sleep(1)
+            game.key("Right")
+            time.sleep(1)
+            game.key("F4")
+            self.assertEqual(game.wait_exit(), 0, game.lines)
+
+    def tearDown(self):
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def headless_line(self):
+        result = subprocess.run([ZENTROVE, "--replay", self.replay, "--headless"], cwd=self.work,
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        return result.stdout.strip()
+
+    def test_watched_at_normal_speed_deaf_to_keys_it_ends_with_the_verdict(self):
+        line = self.headless_line()
+        ticks = int(re.match(r"replay ok: (\d+) ticks", line).group(1))
+        self.assertGreater(ticks, 150)
+        with Game(args=["--replay", self.replay]) as watch:
+            watch.find_window()
+            started = time.time()
+            watch.focus()
+            for key in ("Left", "Left", "space"):  # would turn the wheel and start a game
+                watch.key(key)
+            status = watch.wait_exit(timeout=60)
+            elapsed = time.time() - started
+            self.assertEqual(status, 0, watch.lines)
+            self.assertEqual(watch.lines[-1], line, "the same verdict as headless: the keys were not the game's")
+            self.assertGreater(elapsed, 0.8 * ticks / 60, "a tick every sixtieth of a second")
+            self.assertEqual([f for f in os.listdir(watch.cwd) if f.startswith(".tarvik")], [])
+
+    def test_f4_or_the_close_button_ends_the_watching(self):
+        for stop in ("F4", "close"):
+            with Game(args=["--replay", self.replay]) as watch:
+                watch.find_window()
+                watch.focus()
+                if stop == "F4":
+                    watch.key("F4")
+                else:
+                    watch.wm_close()
+                self.assertEqual(watch.wait_exit(timeout=10), 0, stop)
+                self.assertFalse(any(l.startswith("replay ") for l in watch.lines), watch.lines)
 
 
 if __name__ == "__main__":
