@@ -6,12 +6,14 @@
 // full -- kept that busy by bench/busy_scene.h: the ship cannot die, the grid
 // never empties, and free particle and bullet records are filled again.
 // bench/run-web-frame-rate measures the browser build in the same scene.
+// Given a replay, it measures the game playing that recorded run instead.
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_frame_rate
 //   build/bench/bench_frame_rate --benchmark_filter=FrameRate/1280
 //   build/bench/bench_frame_rate --seconds=5               # a shorter measurement
 //   build/bench/bench_frame_rate --run=1280x720 --seconds=5   # one run, in this process (for perf)
 //   build/bench/bench_frame_rate --benchmark_filter=Floor     # only the bare windows
+//   build/bench/bench_frame_rate --replay=tests/replays/game-hard.ztr   # a recorded run as the input
 //
 // Every case runs the game in a child process of its own (this program again,
 // with --run=WxH), so each starts from nothing and its start-up and peak
@@ -45,6 +47,13 @@
 // The Floor cases measure the least any program pays for the same window: a
 // process that opens a bare window of that size through the host's window
 // layer, clears it and swaps once (first_frame_ms, peak_MiB).
+// With --replay=FILE the one case is ReplayFrameRate: the child plays the
+// recorded run in a window (the recorded size, the real devices) as fast as
+// it can draw -- every tick and frame of the run, the same state as when it
+// was recorded, so runs of different builds draw exactly the same frames --
+// and measures the whole playback: frames/s, updates/s, cpu_ms/frame,
+// main_ms/frame, frames and ticks, peak_MiB, and ok (1 when the playback
+// ended "replay ok", so the frames were the recorded run's).
 // The Time column is the whole child run and says nothing by itself.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -66,8 +75,10 @@
 #include "host/glfw2.h"
 #include "host/graphics_seq.h"
 #include "host/qvglfwgame.h"
+#include "host/replay_main.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
+#include "shell/state_digest.h"
 #include "bench/busy_scene.h"
 
 extern char** environ;
@@ -331,6 +342,43 @@ int RunFloor(const RunOptions& options) {
     return 0;
 }
 
+// ---- a recorded run as the input -------------------------------------------
+
+struct ReplayRun {
+    int frames = 0;  // swapped since the first
+    double firstSwap = 0, cpuStart = 0, threadCpuStart = 0;
+} replayRun;
+
+void CountReplayFrame() {
+    if (replayRun.frames++ > 0) return;
+    replayRun.firstSwap = Now();
+    replayRun.cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    replayRun.threadCpuStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
+}
+
+// From the first frame shown to the end of the file.
+void ReportReplay(const ReplayVerdict& verdict) {
+    const double elapsed = Now() - replayRun.firstSwap;
+    const double frames = replayRun.frames > 1 ? replayRun.frames - 1 : 1;
+    const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - replayRun.cpuStart;
+    const double threadCpu = Seconds(CLOCK_THREAD_CPUTIME_ID) - replayRun.threadCpuStart;
+    printf("result frames/s=%.2f updates/s=%.2f cpu_ms/frame=%.3f main_ms/frame=%.3f frames=%d ticks=%lld "
+           "peak_MiB=%.1f ok=%d\n",
+           frames / elapsed, static_cast<double>(verdict.ticks) / elapsed, cpu * 1000 / frames, threadCpu * 1000 / frames,
+           replayRun.frames, static_cast<long long>(verdict.ticks), PeakMiB(),
+           verdict.outcome == ReplayVerdict::Outcome::ok ? 1 : 0);
+    fflush(stdout);
+}
+
+int RunReplay(const std::string& path, char* program) {
+    char* argv[] = {program, nullptr};
+    WindowedReplayOptions flatOut;
+    flatOut.normalSpeed = false;
+    flatOut.afterSwap = &CountReplayFrame;
+    flatOut.atEnd = &ReportReplay;
+    return MainWindowedReplay(1, argv, path, &StartMyApp, GameReplayProbe(), flatOut);
+}
+
 // ---- the parent: one benchmark case per child ------------------------------
 
 std::map<std::string, double> ParseResult(const std::string& line) {
@@ -346,15 +394,15 @@ std::map<std::string, double> ParseResult(const std::string& line) {
 
 double childSeconds = kDefaultSeconds;
 
-// Runs this program with --run=WxH (or --floor=WxH); returns its output.
-std::string RunChild(const std::string& mode, int width, int height) {
+// Runs this program with what (--run=WxH, --floor=WxH, --run-replay=FILE);
+// returns its output.
+std::string RunChild(std::string what) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe");
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    std::string size = mode + std::to_string(width) + "x" + std::to_string(height);
     std::string launched = "--launched-ns=" + std::to_string(now.tv_sec * 1000000000LL + now.tv_nsec);
     std::string seconds = "--seconds=" + std::to_string(childSeconds);
-    std::vector<char*> argv = {self.data(), size.data(), seconds.data(), launched.data(), nullptr};
+    std::vector<char*> argv = {self.data(), what.data(), seconds.data(), launched.data(), nullptr};
     int out[2];
     if (pipe(out) != 0) return "";
     posix_spawn_file_actions_t actions;
@@ -374,15 +422,15 @@ std::string RunChild(const std::string& mode, int width, int height) {
     return text;
 }
 
-// One child run of `mode` at the case's size; its result line becomes the counters.
-void RunCase(benchmark::State& state, const std::string& mode) {
+// One child run of `what`; its result line becomes the counters.
+void RunCase(benchmark::State& state, const std::string& what) {
     const char* display = getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no X display: run under xvfb-run -s \"-screen 0 1920x1080x24\"");
         return;
     }
     std::string output;
-    for (auto _ : state) output = RunChild(mode, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    for (auto _ : state) output = RunChild(what);
     size_t at = output.find("result ");
     if (at == std::string::npos) {
         state.SkipWithError(("the game run failed: " + output).c_str());
@@ -391,14 +439,27 @@ void RunCase(benchmark::State& state, const std::string& mode) {
     for (const auto& [name, value] : ParseResult(output.substr(at, output.find('\n', at) - at)))
         state.counters[name] = value;
 }
-void BM_FrameRate(benchmark::State& state) { RunCase(state, "--run="); }
-void BM_Floor(benchmark::State& state) { RunCase(state, "--floor="); }
+std::string AtSize(const char* mode, const benchmark::State& state) {
+    return mode + std::to_string(state.range(0)) + "x" + std::to_string(state.range(1));
+}
+void BM_FrameRate(benchmark::State& state) { RunCase(state, AtSize("--run=", state)); }
+void BM_Floor(benchmark::State& state) { RunCase(state, AtSize("--floor=", state)); }
 
 void AtTheThreeSizes(benchmark::internal::Benchmark* bench) {
     bench->Args({640, 480})->Args({1280, 720})->Args({1920, 1080})->Iterations(1)->UseRealTime();
 }
-BENCHMARK(BM_Floor)->Apply(AtTheThreeSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameRate)->Apply(AtTheThreeSizes)->Unit(benchmark::kSecond);
+
+void RegisterCases(const std::string& replay) {
+    if (!replay.empty()) {
+        std::string name = "BM_ReplayFrameRate/" + std::filesystem::path(replay).stem().string();
+        benchmark::RegisterBenchmark(name.c_str(), [replay](benchmark::State& state) {
+            RunCase(state, "--run-replay=" + replay);
+        })->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+        return;
+    }
+    benchmark::RegisterBenchmark("BM_Floor", BM_Floor)->Apply(AtTheThreeSizes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FrameRate", BM_FrameRate)->Apply(AtTheThreeSizes)->Unit(benchmark::kSecond);
+}
 
 bool ReadFlag(std::string_view arg, std::string_view name, std::string_view* value) {
     if (arg.substr(0, name.size()) != name) return false;
@@ -411,21 +472,28 @@ bool ReadFlag(std::string_view arg, std::string_view name, std::string_view* val
 int main(int argc, char** argv) {
     RunOptions options;
     bool child = false, floor = false;
+    std::string replay, childReplay;
     for (int i = 1; i < argc; ++i) {
         std::string_view value;
         const bool floorFlag = ReadFlag(argv[i], "--floor=", &value);
         if (floorFlag || ReadFlag(argv[i], "--run=", &value)) {
             floor = floorFlag;
             child = sscanf(std::string(value).c_str(), "%dx%d", &options.width, &options.height) == 2;
+        } else if (ReadFlag(argv[i], "--run-replay=", &value)) {
+            childReplay = value;
+        } else if (ReadFlag(argv[i], "--replay=", &value)) {
+            replay = value;
         } else if (ReadFlag(argv[i], "--seconds=", &value)) {
             options.seconds = atof(std::string(value).c_str());
         } else if (ReadFlag(argv[i], "--launched-ns=", &value)) {
             options.launchedAt = atof(std::string(value).c_str()) * 1e-9;
         }
     }
+    if (!childReplay.empty()) return RunReplay(childReplay, argv[0]);
     if (child && floor) return RunFloor(options);
     if (child) return RunGame(options, argv[0]);
     childSeconds = options.seconds;
+    RegisterCases(replay);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
