@@ -169,12 +169,11 @@ std::string DamagedInsideItsPixels(const std::filesystem::path& picture) {
 // A data folder like the game's but with the game's sprite sheet damaged
 // inside its compressed pixels: the header is whole, the pixels cannot be
 // decoded, so a real run leaves that bank empty.
-class DamagedSpritesHost : public FakeHost {
-public:
-    DamagedSpritesHost() {
+struct DamagedSpritesData {
+    DamagedSpritesData() {
         char pattern[] = "/tmp/zt-damaged-data-XXXXXX";
-        dataFolder = mkdtemp(pattern);
-        const std::filesystem::path source = std::string(ZT_SOURCE_DIR) + "/data", copy = dataFolder;
+        folder = mkdtemp(pattern);
+        const std::filesystem::path source = std::string(ZT_SOURCE_DIR) + "/data", copy = folder;
         const std::string sheets[] = {"gfx.png", "gfx-hd.png", "gfx-hd2.png"};  // every resolution
         for (const auto& entry : std::filesystem::directory_iterator(source)) {
             const std::string name = entry.path().filename();
@@ -184,18 +183,32 @@ public:
                 std::filesystem::create_symlink(entry.path(), copy / name);
             }
         }
+        current = folder;
     }
-    ~DamagedSpritesHost() override { std::filesystem::remove_all(dataFolder); }
+    ~DamagedSpritesData() { std::filesystem::remove_all(folder); }
+
+    std::string folder;
+    static inline std::string current;  // where the recording's host finds its data
+};
+
+class DamagedSpritesHost : public FakeHost {
+public:
+    DamagedSpritesHost() { dataFolder = DamagedSpritesData::current; }
 };
 
 TEST(RecordPlayback, APictureDamagedInsideItsPixelsPlaysBackAsInARealRun) {
-    RecordedRunOn<DamagedSpritesHost> run;
-    run.LoadFully();
-    ASSERT_EQ(run.game->images[kBankGame], nullptr) << "the damaged sprites must not load";
-    run.Passes(kReplayCheckpointTicks + 20);
-    const uint64_t digest = StateDigest(*run.game);
-    const std::string bytes = run.Finish();
-    PlayedBack played = PlayBack(bytes, nullptr, run.host.dataFolder);
+    DamagedSpritesData data;
+    std::string bytes;
+    uint64_t digest = 0;
+    {
+        RecordedRunOn<DamagedSpritesHost> run;
+        run.LoadFully();
+        ASSERT_EQ(run.game->images[kBankGame], nullptr) << "the damaged sprites must not load";
+        run.Passes(kReplayCheckpointTicks + 20);
+        digest = StateDigest(*run.game);
+        bytes = run.Finish();
+    }
+    PlayedBack played = PlayBack(bytes, nullptr, data.folder);
     EXPECT_EQ(played.verdict.outcome, ReplayVerdict::Outcome::ok) << played.verdict.Line();
     EXPECT_EQ(played.verdict.digest, digest);
 }
