@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "graphics/headless_graphics.h"
 #include "host/image_decode.h"
 #include "tests/graphics/graphics_fixtures.h"
 
@@ -92,6 +93,32 @@ TEST_F(BadPictures, TheSurfaceIsLeftAsItWasWhenDecodingFails) {
     EXPECT_EQ(surface->pixels, pixels);
     EXPECT_EQ(surface->file, file);
     EXPECT_EQ(surface->width, 16);
+}
+
+// The headless device reads sizes from headers: it refuses everything above
+// as a decode does, and only a picture damaged inside its compressed pixels
+// gets past it -- which the device that decodes refuses.
+TEST_F(BadPictures, TheHeadlessDeviceRefusesThemFromTheirHeadersAlone) {
+    std::vector<uint8_t> good = g.pictures.ReadBytes("good.png");
+    g.pictures.WriteBytes("bad-pixels.png", Concat({std::vector<uint8_t>(good.begin(), good.begin() + 33),
+                                                    PngChunk("IDAT", std::vector<uint8_t>(16, 0xFF)), PngChunk("IEND", {})}));
+    HeadlessGraphics fromHeader(HeadlessGraphics::Pictures::fromHeader);
+    HeadlessGraphics decoding(HeadlessGraphics::Pictures::decoded);
+    for (const char16_t* name : {u"missing.png", u"truncated.png", u"header-only.png", u"text.png", u"empty.png",
+                                 u"huge.png", u"tall.png", u"huge-chunk.png", u"cut-chunk.png", u"empty-data.png", u"photo.jpg"}) {
+        EXPECT_FALSE(fromHeader.LoadSurface(String(u"tarvik://data/") + name)) << ToUtf8(name);
+    }
+    std::unique_ptr<gxtkSurface> surface = fromHeader.LoadSurface(u"tarvik://data/good.png");
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->width, 16);
+    EXPECT_EQ(surface->height, 16);
+    EXPECT_EQ(surface->pixels, nullptr) << "sizes only";
+    EXPECT_TRUE(decoding.LoadSurface(u"tarvik://data/good.png"));
+
+    EXPECT_TRUE(fromHeader.LoadSurface(u"tarvik://data/bad-pixels.png"));
+    EXPECT_FALSE(decoding.LoadSurface(u"tarvik://data/bad-pixels.png"));
+    EXPECT_FALSE(fromHeader.TrustedPicturesDecode()) << "the one it took on its header's word";
+    EXPECT_TRUE(decoding.TrustedPicturesDecode());
 }
 
 unsigned char* DecodeBytesFrom(std::vector<uint8_t> bytes, long offset, int* w, int* h, int* depth) {
