@@ -14,6 +14,8 @@
 //   build/bench/bench_frame_rate --run=1280x720 --seconds=5   # one run, in this process (for perf)
 //   build/bench/bench_frame_rate --benchmark_filter=Floor     # only the bare windows
 //   build/bench/bench_frame_rate --replay=tests/replays/game-hard.ztr   # a recorded run as the input
+//   heaptrack build/bench/bench_frame_rate --run=640x480 --seconds=1 --no-switch
+//                                             # the peak's makers, without the full screen switch
 //
 // Every case runs the game in a child process of its own (this program again,
 // with --run=WxH), so each starts from nothing and its start-up and peak
@@ -114,6 +116,7 @@ struct RunOptions {
     int width = 640, height = 480;
     double seconds = kDefaultSeconds;
     double launchedAt = 0;  // CLOCK_REALTIME seconds of the process start
+    bool switchScreens = true;  // false: end after the measurement (for heaptrack and massif)
 };
 
 // Sums over the measured window.
@@ -291,6 +294,7 @@ void EndMeasurement() {
     run.measured = line;
     run.measuring = false;
     run.switchesLeft = 2;  // the peak is taken: the full screen's pictures do not count
+    if (!run.options.switchScreens) FinishSwitches();
 }
 
 void GiveUp() {
@@ -485,6 +489,8 @@ int main(int argc, char** argv) {
             replay = value;
         } else if (ReadFlag(argv[i], "--seconds=", &value)) {
             options.seconds = atof(std::string(value).c_str());
+        } else if (std::string_view(argv[i]) == "--no-switch") {
+            options.switchScreens = false;
         } else if (ReadFlag(argv[i], "--launched-ns=", &value)) {
             options.launchedAt = atof(std::string(value).c_str()) * 1e-9;
         }

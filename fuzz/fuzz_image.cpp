@@ -2,7 +2,9 @@
 // decoder the game loads every picture with. A decoded picture must be as
 // large as it says (every byte is read) and nothing may be asked of the heap
 // that the file cannot justify: the harness lowers libFuzzer's limit for one
-// allocation to 512 MB, twice the largest picture the decoder accepts.
+// allocation to 512 MB, twice the largest picture the decoder accepts. The
+// header read alone must promise the size and channels that decoding gives,
+// and must accept every file that decodes.
 //
 // fuzz-sources: host/image_decode.cpp fuzz/stb_image_impl.cpp
 #include <cstdint>
@@ -28,6 +30,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    int headerWidth = 0, headerHeight = 0, headerDepth = 0;
+    const bool headerRead = ReadImageHeader(data, size, &headerWidth, &headerHeight, &headerDepth);
     FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!file) return 0;
     int width = 0, height = 0, depth = 0;
@@ -36,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!pixels) return 0;
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || depth < 1 || depth > 4)
         abort();
+    if (!headerRead || headerWidth != width || headerHeight != height || headerDepth != depth) abort();
     volatile unsigned sum = 0;
     const size_t bytes = static_cast<size_t>(width) * height * depth;
     for (size_t i = 0; i < bytes; ++i) sum = sum + pixels[i];

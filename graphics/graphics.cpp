@@ -41,6 +41,16 @@ const Frame* FrameOf(const Image& image, int frame) {
     return &image.frames[frame];
 }
 
+std::shared_ptr<Image> CutIntoFrames(std::shared_ptr<gxtkSurface> surface, int frameWidth, int frameHeight,
+                                     int frameCount, int flags) {
+    if (!surface) return nullptr;
+    const int surfaceWidth = surface->Width(), surfaceHeight = surface->Height();
+    auto image = std::make_shared<Image>();
+    image->Init2(std::move(surface), 0, 0, frameWidth, frameHeight, frameCount, flags, nullptr, 0, 0, surfaceWidth,
+                 surfaceHeight);
+    return image;
+}
+
 }  // namespace
 
 std::shared_ptr<Image> LoadImage(const String& path, int frameCount, int flags) {
@@ -52,13 +62,14 @@ std::shared_ptr<Image> LoadImage(const String& path, int frameCount, int flags) 
 }
 
 std::shared_ptr<Image> LoadImage2(const String& path, int frameWidth, int frameHeight, int frameCount, int flags) {
-    std::shared_ptr<gxtkSurface> surface = LoadSurface(path);
-    if (!surface) return nullptr;
-    const int surfaceWidth = surface->Width(), surfaceHeight = surface->Height();
-    auto image = std::make_shared<Image>();
-    image->Init2(std::move(surface), 0, 0, frameWidth, frameHeight, frameCount, flags, nullptr, 0, 0, surfaceWidth,
-                 surfaceHeight);
-    return image;
+    return CutIntoFrames(LoadSurface(path), frameWidth, frameHeight, frameCount, flags);
+}
+
+std::shared_ptr<Image> LoadImage2OnDemand(const String& path, int frameWidth, int frameHeight, int frameCount,
+                                          int flags) {
+    if (!device) return nullptr;
+    return CutIntoFrames(device->LoadSurfaceOnDemand(data::FixDataPath(path)), frameWidth, frameHeight, frameCount,
+                         flags);
 }
 
 std::shared_ptr<Image> CreateImage(int width, int height, int frameCount, int flags) {

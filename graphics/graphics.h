@@ -73,6 +73,10 @@ void SetGraphicsDevice(gxtkGraphics* newDevice);
 std::shared_ptr<Image> LoadImage(const String& path, int frameCount, int flags);
 // A grid of frameWidth x frameHeight cells over the whole picture.
 std::shared_ptr<Image> LoadImage2(const String& path, int frameWidth, int frameHeight, int frameCount, int flags);
+// LoadImage2 for a picture that may never be drawn: only its file's bytes are
+// held until the first draw decodes them (gxtkGraphics::LoadSurfaceOnDemand).
+std::shared_ptr<Image> LoadImage2OnDemand(const String& path, int frameWidth, int frameHeight, int frameCount,
+                                          int flags);
 // A blank RGBA image of frameCount frames of width x height; null for a size
 // no texture can have.
 std::shared_ptr<Image> CreateImage(int width, int height, int frameCount, int flags);

@@ -319,6 +319,17 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& pat
     return true;
 }
 
+std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurfaceOnDemand(const String& path) {
+    if (!QvGame::_game) return nullptr;
+    std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(path);
+    if (!file) return nullptr;
+    int w = 0, h = 0, depth = 0;
+    if (!ReadImageHeader(file->data(), file->size(), &w, &h, &depth)) return nullptr;
+    auto surface = std::make_unique<gxtkSurface>();
+    surface->SetUndecodedPicture(std::move(*file), w, h, depth);
+    return surface;
+}
+
 std::unique_ptr<gxtkSurface> gxtkGraphics::CreateSurface(int w, int h) {
     // The same bound as for decoded pictures: no texture a driver would refuse.
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return nullptr;

@@ -31,7 +31,7 @@ inline unsigned char MultiplyByAlpha(unsigned value, unsigned alpha) {
 }  // namespace
 
 void PremultiplyPixels(unsigned char* pixels, int width, int height, int depth) {
-    if (depth != 2 && depth != 4) return;
+    if (!pixels || (depth != 2 && depth != 4)) return;
     size_t count = static_cast<size_t>(width) * height;
     for (size_t i = 0; i < count; ++i) {
         unsigned char* p = pixels + i * depth;
@@ -88,6 +88,13 @@ void gxtkSurface::SetPicture(std::vector<unsigned char> newFile, unsigned char* 
     file.shrink_to_fit();  // read in blocks, it may have room to spare
 }
 
+void gxtkSurface::SetUndecodedPicture(std::vector<unsigned char> newFile, int newWidth, int newHeight,
+                                      int newDepth) {
+    SetData(nullptr, newWidth, newHeight, newDepth);
+    file = std::move(newFile);
+    file.shrink_to_fit();
+}
+
 // The pixel copy again, decoded from the kept file bytes.
 bool gxtkSurface::RestorePixels() {
     if (pixels) return true;
@@ -132,7 +139,13 @@ void gxtkSurface::MakeTexture() {
     }
     uScale = 1.0f / static_cast<float>(textureWidth);
     vScale = 1.0f / static_cast<float>(textureHeight);
-    if (RestorePixels()) {
+    if (!RestorePixels() && !file.empty()) {
+        // Bytes that never decoded (a picture loaded on demand from a damaged
+        // file): it draws nothing, now and in every later context.
+        file = std::vector<unsigned char>();
+        pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, depth));
+    }
+    if (pixels) {
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
     }

@@ -4,7 +4,9 @@
 // A picture loaded from a file keeps the file's bytes, a few percent of its
 // pixels: the decoded pixel copy goes as soon as the texture has them, and
 // comes back from those bytes for the next texture -- even when the file
-// itself has gone by then. Any other surface keeps its pixel copy.
+// itself has gone by then. Any other surface keeps its pixel copy. A picture
+// loaded on demand (LoadSurfaceOnDemand) has only its bytes until its first
+// draw: a picture nothing draws costs no pixels and no texture.
 //
 //   std::unique_ptr<gxtkSurface> s = device->LoadSurface(u"tarvik://data/ship.png");  // or null
 //   s->Width();  s->Height();
@@ -45,6 +47,10 @@ public:
     // which the surface keeps in place of its pixel copy once it has a texture.
     void SetPicture(std::vector<unsigned char> file, unsigned char* newPixels, int newWidth, int newHeight,
                     int newDepth);
+    // A picture of the given size whose pixels are decoded from `file` when
+    // its first texture is made. Should they fail to decode then, the surface
+    // is transparent.
+    void SetUndecodedPicture(std::vector<unsigned char> file, int newWidth, int newHeight, int newDepth);
     // RGBA surfaces only: writes ints A<<24|R<<16|G<<8|B (row i at src[i * pitch])
     // into the rectangle at (x, y), premultiplied. A rectangle reaching outside
     // the surface, or a source too short for it, writes nothing.

@@ -42,6 +42,32 @@ bool PngChunksFitFile(const unsigned char* bytes, size_t size) {
     return false;
 }
 
+// The channels stb_image decodes a PNG of this colour type to: a tRNS chunk
+// gives a grey or RGB picture, or a palette, an alpha channel. 0 for a colour
+// type PNG does not have.
+int PngDepth(unsigned colourType, bool transparency) {
+    switch (colourType) {
+        case 0: return transparency ? 2 : 1;
+        case 2: return transparency ? 4 : 3;
+        case 3: return transparency ? 4 : 3;
+        case 4: return 2;
+        case 6: return 4;
+        default: return 0;
+    }
+}
+
+// Whether a tRNS chunk comes before the first data chunk (one after it is
+// refused by the decoder). The chunks are known to fit the file.
+bool PngHasTransparency(const unsigned char* bytes, size_t size) {
+    for (size_t chunk = sizeof kPngSignature; size - chunk >= 12;
+         chunk += 12 + static_cast<size_t>(ReadBigEndian32(bytes + chunk))) {
+        const unsigned char* type = bytes + chunk + 4;
+        if (memcmp(type, "tRNS", 4) == 0) return true;
+        if (memcmp(type, "IDAT", 4) == 0 || memcmp(type, "IEND", 4) == 0) return false;
+    }
+    return false;
+}
+
 // The rest of the file from its current position; empty when it cannot be read.
 std::vector<unsigned char> ReadRest(FILE* file) {
     std::vector<unsigned char> bytes;
@@ -63,6 +89,10 @@ bool ReadImageHeader(const unsigned char* bytes, size_t size, int* width, int* h
     if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
     if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide) return false;
     if (static_cast<long long>(w) * h > kMaxImagePixels) return false;
+    // stb_image has read the header chunk, which comes first: its colour type
+    // is byte 25 of the file.
+    n = PngDepth(bytes[sizeof kPngSignature + 17], PngHasTransparency(bytes, size));
+    if (n == 0) return false;
     *width = w;
     *height = h;
     *depth = n;

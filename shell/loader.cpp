@@ -7,6 +7,11 @@
 //   // the seventeenth call ends loading (loadStage = 0).
 //   DrawImg(kBankIcons, x, y, kFramePlay);   // any bank, once loaded; an empty bank draws nothing
 //
+// The banks that nothing draws (the "menu" and "BadgesA" sheets, "dpad",
+// "light") are loaded on demand: their files are read and checked, but
+// their pixels are decoded and their textures made only at a first draw.
+// At the "-hd2" resolution that spares 33 MiB and two 2048 x 2048 decodes.
+//
 // Pictures exist in three resolutions: "name.png", "name-hd.png" (cells x 2)
 // and "name-hd2.png" (cells x 4). The window size picks one (hdFactor) and the
 // replay draws it scaled by hdScale = 1 / hdFactor, so a bank keeps its size
@@ -39,10 +44,19 @@ String PicturePath(std::u16string_view name, int hdFactor) {
 }  // namespace
 
 void MyApp::LoadImg(int bank, std::u16string_view name, int cellW, int cellH, int frames, int flags) {
+    LoadImgWith(graphics::LoadImage2, bank, name, cellW, cellH, frames, flags);
+}
+
+void MyApp::LoadSpareImg(int bank, std::u16string_view name, int cellW, int cellH, int frames, int flags) {
+    LoadImgWith(graphics::LoadImage2OnDemand, bank, name, cellW, cellH, frames, flags);
+}
+
+void MyApp::LoadImgWith(std::shared_ptr<Image> (*load)(const String&, int, int, int, int), int bank, std::u16string_view name, int cellW, int cellH, int frames,
+                        int flags) {
     if (!IsBank(bank)) return;
     images[bank] = nullptr;  // the old picture goes before the new one is read
     int frameW = cellW * hdFactor, frameH = cellH * hdFactor;
-    images[bank] = graphics::LoadImage2(PicturePath(name, hdFactor), frameW, frameH, frames, flags);
+    images[bank] = load(PicturePath(name, hdFactor), frameW, frameH, frames, flags);
     imageSizes[3 * bank] = frameW;
     imageSizes[3 * bank + 1] = frameH;
     imageSizes[3 * bank + 2] = frames;
@@ -112,7 +126,7 @@ void MyApp::Loader() {
         LoadSFX(kSfxLevelOpens);
         break;
     case 3:
-        LoadImg(kBankDpad, u"common/dpad", 32, 32, 16, kCentre);
+        LoadSpareImg(kBankDpad, u"common/dpad", 32, 32, 16, kCentre);
         LoadSFX(kSfxConfirm);
         break;
     case 4:
@@ -128,17 +142,17 @@ void MyApp::Loader() {
         LoadSFX(kSfxMove);
         break;
     case 6:
-        LoadImg(kBankMenuArt, u"menu", 256, 256, 4, kCentre);
+        LoadSpareImg(kBankMenuArt, u"menu", 256, 256, 4, kCentre);
         LoadImg(kBankTitle, u"logo", 256, 128, 1, kCentre);
         LoadSFX(kSfxUnused);
         break;
     case 7:
-        LoadImg(kBankBadges, u"BadgesA", 64, 64, 64, kCentre);
+        LoadSpareImg(kBankBadges, u"BadgesA", 64, 64, 64, kCentre);
         LoadImg(kBankParts, u"parts", 8, 8, 256, kCentre);
         break;
     case 8:
         LoadImg(kBankDisc, u"common/circle", 256, 256, 4, kCentre);
-        LoadImg(kBankLights, u"common/light", 32, 32, 4, kCentre);
+        LoadSpareImg(kBankLights, u"common/light", 32, 32, 4, kCentre);
         break;
     case 9:
         LoadImg(kBankGame, u"gfx", 36, 36, 49, kCentre);

@@ -181,6 +181,8 @@ public:
 
     // ---- asset banks and loading screen (loader.cpp) ----
     void LoadImg(int bank, std::u16string_view name, int cellW, int cellH, int frames, int flags);
+    // LoadImg for a bank nothing draws: decoded only if something ever does.
+    void LoadSpareImg(int bank, std::u16string_view name, int cellW, int cellH, int frames, int flags);
     void LoadFont(int bank, std::u16string_view name, int advance, int lineHeight);
     void ReserveImg(int bank, int width, int height);
     void ChooseResolution();
@@ -395,4 +397,6 @@ private:
     void SlideCreditsPanel();
     void DrawDebugLine();
     void ApplyPauseRule();
+    void LoadImgWith(std::shared_ptr<Image> (*load)(const String&, int, int, int, int), int bank,
+                     std::u16string_view name, int cellW, int cellH, int frames, int flags);
 };

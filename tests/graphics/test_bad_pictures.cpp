@@ -79,6 +79,7 @@ TEST_F(BadPictures, LoadAsNullWithoutAskingForTheClaimedMemory) {
                                  u"huge.png", u"tall.png", u"huge-chunk.png", u"cut-chunk.png", u"empty-data.png", u"photo.jpg"}) {
         EXPECT_FALSE(graphics::LoadImage(name, 1, 0)) << ToUtf8(name);
         EXPECT_FALSE(graphics::LoadImage2(name, 8, 8, 1, 0)) << ToUtf8(name);
+        EXPECT_FALSE(graphics::LoadImage2OnDemand(name, 8, 8, 1, 0)) << ToUtf8(name);
     }
     EXPECT_LT(PeakResidentKb() - before, 64 * 1024) << "kilobytes";
     EXPECT_EQ(g.recorder.Count(GlFn::GenTextures), 1) << "only the good picture made a texture";

@@ -86,6 +86,50 @@ TEST_F(SurfaceTest, AnUploadedPictureKeepsOnlyItsFileAndDecodesItForTheNextConte
                                                      100, 50, 25, 128, 100, 50, 25, 128, 100, 50, 25, 128}));
 }
 
+TEST_F(SurfaceTest, APictureLoadedOnDemandHoldsOnlyItsFileUntilItsFirstDraw) {
+    std::vector<uint8_t> glass;
+    for (int i = 0; i < 6; ++i) glass.insert(glass.end(), {200, 100, 50, 128});
+    g.pictures.WritePng("glass.png", 3, 2, 4, glass);
+    auto surface = g.device->LoadSurfaceOnDemand(u"tarvik://data/glass.png");
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->width, 3);
+    EXPECT_EQ(surface->height, 2);
+    EXPECT_EQ(surface->format, static_cast<GLenum>(GL_RGBA));
+    EXPECT_EQ(surface->pixels, nullptr);
+    EXPECT_EQ(surface->file, g.pictures.ReadBytes("glass.png"));
+    EXPECT_TRUE(g.recorder.calls.empty()) << "no texture yet";
+
+    g.device->BeginRender();
+    g.device->DrawSurface(surface.get(), 0, 0);
+    g.device->EndRender();
+    ASSERT_EQ(g.recorder.Count(GlFn::TexSubImage2D), 1);
+    EXPECT_EQ(g.recorder.Of(GlFn::TexSubImage2D)[0].args[4], 3);
+    EXPECT_EQ(g.recorder.Of(GlFn::TexSubImage2D)[0].args[5], 2);
+    EXPECT_EQ(surface->pixels, nullptr) << "the texture has them";
+    ASSERT_EQ(g.Draws().size(), 1u);
+
+    // The pixels the file decodes to, premultiplied, as a loaded picture's.
+    const int white = -1;
+    g.device->WritePixels2(surface.get(), std::span<const int>(&white, 1), 0, 0, 1, 1, 0, 1);
+    EXPECT_EQ(Bytes(*surface), (std::vector<uint8_t>{255, 255, 255, 255, 100, 50, 25, 128, 100, 50, 25, 128,
+                                                     100, 50, 25, 128, 100, 50, 25, 128, 100, 50, 25, 128}));
+}
+
+TEST_F(SurfaceTest, APictureLoadedOnDemandWhoseDataIsDamagedDrawsTransparent) {
+    g.pictures.WritePng("good.png", 4, 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255));
+    std::vector<uint8_t> png = g.pictures.ReadBytes("good.png");
+    png[kPngSignature.size() + 25 + 8] = 0;  // the data chunk's zlib header
+    g.pictures.WriteBytes("damaged.png", png);
+    EXPECT_FALSE(Load("damaged.png")) << "decoded at once, it is refused";
+    auto surface = g.device->LoadSurfaceOnDemand(u"tarvik://data/damaged.png");
+    ASSERT_TRUE(surface) << "its header is sound";
+
+    surface->Bind();
+    EXPECT_EQ(g.recorder.Count(GlFn::TexSubImage2D), 1) << "not the texture's undefined content";
+    EXPECT_EQ(Bytes(*surface), std::vector<uint8_t>(4 * 4 * 4, 0));
+    EXPECT_TRUE(surface->file.empty()) << "a later context is given the same";
+}
+
 TEST_F(SurfaceTest, LoadingMakesTheTextureAtOnceWithNearestFilteringAndThePixels) {
     g.pictures.WritePng("a.png", 3, 2, 4, std::vector<uint8_t>(3 * 2 * 4, 255));
     auto surface = Load("a.png");
