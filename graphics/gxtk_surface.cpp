@@ -111,6 +111,18 @@ bool gxtkSurface::RestorePixels() {
     return true;
 }
 
+// The pixel copy for a new texture; false when there is none to upload (a
+// blank surface nothing has written).
+bool gxtkSurface::FillPixels() {
+    if (!RestorePixels() && !file.empty()) {
+        // Bytes that never decoded (a picture loaded on demand from a damaged
+        // file): it draws nothing, now and in every later context.
+        file = std::vector<unsigned char>();
+        pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, depth));
+    }
+    return pixels != nullptr;
+}
+
 void gxtkSurface::Bind() {
     if (glfwGraphicsSeq == 0) return;
     if (textureSeq == glfwGraphicsSeq) {
@@ -121,6 +133,10 @@ void gxtkSurface::Bind() {
 }
 
 void gxtkSurface::MakeTexture() {
+    // Decoded before the texture is specified: drivers that keep textures in
+    // system memory (llvmpipe) make a new one resident at once, and a
+    // decoder's working memory on top of it would raise the peak.
+    const bool filled = FillPixels();
     textureSeq = glfwGraphicsSeq;
     gl.GenTextures(1, &texture);
     gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -139,13 +155,7 @@ void gxtkSurface::MakeTexture() {
     }
     uScale = 1.0f / static_cast<float>(textureWidth);
     vScale = 1.0f / static_cast<float>(textureHeight);
-    if (!RestorePixels() && !file.empty()) {
-        // Bytes that never decoded (a picture loaded on demand from a damaged
-        // file): it draws nothing, now and in every later context.
-        file = std::vector<unsigned char>();
-        pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, depth));
-    }
-    if (pixels) {
+    if (filled) {
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
     }

@@ -73,6 +73,7 @@ public:
 
 private:
     bool RestorePixels();
+    bool FillPixels();
     void MakeTexture();
     void UploadRect(int x, int y, int w, int h);
 };
