@@ -10,6 +10,7 @@
 #include <string>
 
 #include "graphics/image.h"
+#include "host/image_decode.h"
 #include "host/qvstring.h"
 #include "shell/globals.h"
 #include "tests/shell/audio_log.h"
@@ -19,26 +20,28 @@
 namespace {
 
 // The picture banks as the game lays them out: cell in virtual pixels, frames,
-// and the loader stage that fills the bank.
+// the loader stage that fills the bank, and whether nothing draws it (then it
+// is loaded on demand: its pixels are not decoded while nothing draws it).
 struct Bank {
     int bank;
     const char* name;
     int cellW, cellH, frames, stage;
+    bool spare = false;
 };
 
 constexpr Bank kBanks[] = {
     {1, "gfx", 36, 36, 49, 9},
-    {80, "BadgesA", 64, 64, 64, 7},
+    {80, "BadgesA", 64, 64, 64, 7, true},
     {85, "common/circle", 256, 256, 4, 8},
-    {86, "common/light", 32, 32, 4, 8},
+    {86, "common/light", 32, 32, 4, 8, true},
     {90, "fonts/shadow_editundo", 16, 16, 128, 5},
     {93, "common/ObloLogo", 256, 256, 1, 4},
-    {94, "common/dpad", 32, 32, 16, 3},
+    {94, "common/dpad", 32, 32, 16, 3, true},
     {95, "common/Buttons", 64, 64, 16, 2},
     {96, "parts", 8, 8, 256, 7},
     {97, "common/icons", 32, 32, 16, 1},
     {98, "logo", 256, 128, 1, 6},
-    {99, "menu", 256, 256, 4, 6},
+    {99, "menu", 256, 256, 4, 6, true},
 };
 constexpr int kFontBank = 90, kLogoBank = 93, kBlankBank = 81;
 
@@ -194,6 +197,17 @@ TEST_P(DataFilesTest, EveryBankLoadsAndIsExactlyItsCellLayout) {
         int columns = sheetW / cellW, rows = sheetH / cellH;
         EXPECT_GE(columns * rows, b.frames) << "room for every frame";
         EXPECT_LT((rows - 1) * columns, b.frames) << "no spare row";
+        // No window here, so no texture has taken any picture's pixels yet.
+        gxtkSurface& surface = *image->surface;
+        EXPECT_EQ(surface.pixels == nullptr, b.spare) << "only the drawn banks are decoded";
+        if (b.spare) {
+            int w = 0, h = 0, depth = 0;
+            unsigned char* pixels = DecodeImageBytes(surface.file.data(), surface.file.size(), &w, &h, &depth);
+            EXPECT_TRUE(pixels) << "the file decodes when something draws it";
+            free(pixels);
+            EXPECT_EQ(w, sheetW);
+            EXPECT_EQ(h, sheetH);
+        }
         if (b.bank != kFontBank) {
             EXPECT_EQ(game->imageSizes[3 * b.bank], cellW);
             EXPECT_EQ(game->imageSizes[3 * b.bank + 1], cellH);
