@@ -19,8 +19,9 @@
 //
 // Every case runs the game in a child process of its own (this program again,
 // with --run=WxH), so each starts from nothing and its start-up and peak
-// memory are its own. The child opens the window at the requested size before
-// anything is loaded, focuses it with xdotool as a window manager would (an
+// memory are its own. The child's first window has the requested size (one
+// window, as the floor's, and as the game's own --fullscreen start opens the
+// desktop's), focuses it with xdotool as a window manager would (an
 // unfocused game suspends itself), starts the busy game once loading is done,
 // warms up for two seconds and then measures. Counters (per frame = per
 // presented frame):
@@ -157,10 +158,10 @@ void EndMeasurement();
 class BusyApp : public BusyScene {
 public:
     int OnCreate() override {
-        if (run.options.width != 640 || run.options.height != 480) {
-            app::SetDeviceWindow(run.options.width, run.options.height, 0);
-            app::ValidateDeviceWindow();
-        }
+        // The host centred the window for the size it asked for.
+        QvGlfwVideoMode desktop;
+        glfw2::GetDesktopMode(&desktop);
+        glfw2::SetWindowPos((desktop.width - run.options.width) / 2, (desktop.height - run.options.height) / 2);
         return MyApp::OnCreate();
     }
 
@@ -213,6 +214,15 @@ public:
 // the swap and a window manager's focus for each new window.
 class BenchPlatform : public LoopPlatform {
 public:
+    bool OpenWindow(const WindowRequest& request) override {
+        WindowRequest sized = request;
+        if (!openedFirst) {
+            sized.width = run.options.width;
+            sized.height = run.options.height;
+            openedFirst = true;
+        }
+        return LoopPlatform::OpenWindow(sized);
+    }
     void SwapBuffers() override {
         double start = Now();
         LoopPlatform::SwapBuffers();
@@ -270,6 +280,7 @@ private:
         }
     }
 
+    bool openedFirst = false;
     int focusedWindow = 0;
     static inline double startedAt = Now();
 };
