@@ -36,6 +36,7 @@
 //   update_ms            wall time of the ticks, per frame
 //   commands             display-list commands per frame
 //   first_frame_ms       process start to the first frame presented
+//   first_frame_cpu_ms   CPU time of the main thread up to the first frame
 //   loaded_ms            process start to the end of loading
 //   loaded_cpu_ms        CPU time of the main thread up to the end of loading:
 //                        the game's own start-up work, which other jobs on the
@@ -132,6 +133,7 @@ struct Run {
     RunOptions options;
     double mark = 0;  // when the pass's events or last tick ended
     double firstFrameAt = 0, loadedAt = 0, busyAt = 0;
+    double firstFrameCpu = 0;  // the main thread's CPU seconds from its start to the first frame
     double loadedCpu = 0;  // the main thread's CPU seconds from its start to the end of loading
     bool measuring = false;
     // The full screen switch and back, once the measurement is over.
@@ -227,7 +229,10 @@ public:
         double start = Now();
         LoopPlatform::SwapBuffers();
         double end = Now();
-        if (run.firstFrameAt == 0) run.firstFrameAt = Seconds(CLOCK_REALTIME);
+        if (run.firstFrameAt == 0) {
+            run.firstFrameAt = Seconds(CLOCK_REALTIME);
+            run.firstFrameCpu = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        }
         if (run.measuring) {
             run.sums.frames += 1;
             run.sums.renderSeconds += start - run.mark;
@@ -296,11 +301,12 @@ void EndMeasurement() {
     char line[512];
     snprintf(line, sizeof line,
              "result updates/s=%.2f frames/s=%.2f cpu_ms/frame=%.3f main_ms/frame=%.3f render_ms=%.3f "
-             "swap_ms=%.3f update_ms=%.3f commands=%.0f first_frame_ms=%.1f loaded_ms=%.1f loaded_cpu_ms=%.1f "
-             "peak_MiB=%.1f suspends=%d",
+             "swap_ms=%.3f update_ms=%.3f commands=%.0f first_frame_ms=%.1f first_frame_cpu_ms=%.1f loaded_ms=%.1f "
+             "loaded_cpu_ms=%.1f peak_MiB=%.1f suspends=%d",
              s.updates / elapsed, s.frames / elapsed, cpu * 1000 / frames, threadCpu * 1000 / frames,
              s.renderSeconds * 1000 / frames, s.swapSeconds * 1000 / frames, s.updateSeconds * 1000 / frames,
-             s.commands / frames, SinceLaunch(run.firstFrameAt), SinceLaunch(run.loadedAt), run.loadedCpu * 1000, PeakMiB(),
+             s.commands / frames, SinceLaunch(run.firstFrameAt), run.firstFrameCpu * 1000, SinceLaunch(run.loadedAt),
+             run.loadedCpu * 1000, PeakMiB(),
              run.suspends);
     run.measured = line;
     run.measuring = false;
