@@ -324,7 +324,9 @@ std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurfaceOnDemand(const String& pat
     std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(path);
     if (!file) return nullptr;
     int w = 0, h = 0, depth = 0;
-    if (!ReadImageHeader(file->data(), file->size(), &w, &h, &depth)) return nullptr;
+    // A header this decoder refuses: the host's own decoding has its say, and
+    // may name the damaged file.
+    if (!ReadImageHeader(file->data(), file->size(), &w, &h, &depth)) return LoadSurface(path);
     auto surface = std::make_unique<gxtkSurface>();
     surface->SetUndecodedPicture(std::move(*file), w, h, depth);
     return surface;

@@ -64,7 +64,8 @@ public:
     virtual std::unique_ptr<gxtkSurface> LoadSurface(const String& path);
     // LoadSurface for a picture that may never be drawn: the file is read and
     // its header checked now, the pixels decoded and the texture made at the
-    // first draw. Null when the file is missing or its header is refused.
+    // first draw. Null when the file is missing; a file whose header is
+    // refused is left to LoadSurface.
     std::unique_ptr<gxtkSurface> LoadSurfaceOnDemand(const String& path);
     virtual std::unique_ptr<gxtkSurface> CreateSurface(int w, int h);
     virtual bool LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path);

@@ -51,8 +51,8 @@ void MyApp::LoadSpareImg(int bank, std::u16string_view name, int cellW, int cell
     LoadImgWith(graphics::LoadImage2OnDemand, bank, name, cellW, cellH, frames, flags);
 }
 
-void MyApp::LoadImgWith(std::shared_ptr<Image> (*load)(const String&, int, int, int, int), int bank, std::u16string_view name, int cellW, int cellH, int frames,
-                        int flags) {
+void MyApp::LoadImgWith(std::shared_ptr<Image> (*load)(const String&, int, int, int, int), int bank,
+                        std::u16string_view name, int cellW, int cellH, int frames, int flags) {
     if (!IsBank(bank)) return;
     images[bank] = nullptr;  // the old picture goes before the new one is read
     int frameW = cellW * hdFactor, frameH = cellH * hdFactor;
