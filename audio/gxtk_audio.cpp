@@ -3,9 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "host/qv.h"
 #include "host/qvgame.h"
@@ -35,6 +37,96 @@ ALenum BufferFormat(int bytesPerSample, int channels) {
     if (bytesPerSample == 2 && channels == 2) return AL_FORMAT_STEREO16;
     return 0;  // OpenAL refuses it; the sample stays silent
 }
+
+// OpenAL Soft's buffer mapping ("AL_SOFT_map_buffer", "AL_SOFTX_map_buffer"
+// in 1.19): a buffer's storage is made first and the sound is decoded
+// straight into it, so a long tune is never held twice, once decoded and once
+// copied by alBufferData. Mapped for reading too, so that it can be checked.
+using MapBits = unsigned int;  // ALbitfieldSOFT, which the packaged headers lack
+using BufferStorageFunction = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, MapBits);
+using MapBufferFunction = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, MapBits);
+using UnmapBufferFunction = void(AL_APIENTRY*)(ALuint);
+constexpr MapBits kMapReadBit = 0x1;
+constexpr MapBits kMapWriteBit = 0x2;
+
+struct BufferMapping {
+    BufferStorageFunction storage = nullptr;
+    MapBufferFunction map = nullptr;
+    UnmapBufferFunction unmap = nullptr;
+};
+
+BufferMapping FindBufferMapping() {
+    if (!alIsExtensionPresent("AL_SOFT_map_buffer") && !alIsExtensionPresent("AL_SOFTX_map_buffer")) return {};
+    BufferMapping mapping;
+    mapping.storage = reinterpret_cast<BufferStorageFunction>(alGetProcAddress("alBufferStorageSOFT"));
+    mapping.map = reinterpret_cast<MapBufferFunction>(alGetProcAddress("alMapBufferSOFT"));
+    mapping.unmap = reinterpret_cast<UnmapBufferFunction>(alGetProcAddress("alUnmapBufferSOFT"));
+    if (!mapping.storage || !mapping.map || !mapping.unmap) return {};
+    return mapping;
+}
+
+// Where the host decodes a sample: the memory of a mapped buffer, or without
+// mapping a malloc block that alBufferData then copies.
+class BufferSink final : public SoundSink {
+public:
+    BufferSink() : mapping(FindBufferMapping()) {}
+    BufferSink(const BufferSink&) = delete;
+    BufferSink& operator=(const BufferSink&) = delete;
+    ~BufferSink() {
+        Drop();
+        if (buffer != 0) alDeleteBuffers(1, &buffer);
+    }
+
+    unsigned char* Room(const SoundShape& newShape) override {
+        Drop();
+        shape = newShape;
+        // Computed wide: a size OpenAL cannot take is refused rather than wrapped.
+        if (ByteCount(shape) > INT_MAX) return nullptr;
+        if (buffer == 0) alGenBuffers(1, &buffer);
+        if (unsigned char* room = MapRoom()) return room;
+        block = static_cast<unsigned char*>(malloc(std::max<size_t>(ByteCount(shape), 1)));
+        return block;
+    }
+
+    // The buffer with the decoded sound in it, which the caller now owns.
+    uint32_t Finish() {
+        if (mapped) {
+            mapping.unmap(buffer);
+            mapped = false;
+        } else {
+            alBufferData(buffer, Format(), block, Size(), shape.rate);
+            Drop();
+        }
+        return std::exchange(buffer, 0);
+    }
+
+private:
+    ALenum Format() const { return BufferFormat(shape.bytesPerSample, shape.channels); }
+    ALsizei Size() const { return static_cast<ALsizei>(ByteCount(shape)); }
+
+    unsigned char* MapRoom() {
+        if (!mapping.storage || Size() == 0 || Format() == 0) return nullptr;
+        alGetError();  // an older error must not look like this one's
+        mapping.storage(buffer, Format(), nullptr, Size(), shape.rate, kMapReadBit | kMapWriteBit);
+        if (alGetError() != AL_NO_ERROR) return nullptr;
+        auto* room = static_cast<unsigned char*>(mapping.map(buffer, 0, Size(), kMapReadBit | kMapWriteBit));
+        mapped = room != nullptr;
+        return room;
+    }
+
+    void Drop() {
+        if (mapped) mapping.unmap(buffer);
+        mapped = false;
+        free(block);
+        block = nullptr;
+    }
+
+    const BufferMapping mapping;
+    SoundShape shape;
+    ALuint buffer = 0;
+    bool mapped = false;
+    unsigned char* block = nullptr;
+};
 
 }  // namespace
 
@@ -168,20 +260,9 @@ std::shared_ptr<gxtkSample> gxtkAudio::LoadSample(const String& path) {
 
 bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample& sample, const String& path) {
     if (!QvGame::_game) return false;
-    int length = 0, channelCount = 0, bytesPerSample = 0, rate = 0;
-    unsigned char* data = QvGame::_game->LoadAudioData(path, &length, &channelCount, &bytesPerSample, &rate);
-    if (!data) return false;
-    // Computed wide: a size OpenAL cannot take is refused rather than wrapped.
-    long long byteCount = static_cast<long long>(length) * channelCount * bytesPerSample;
-    if (byteCount < 0 || byteCount > INT_MAX) {
-        free(data);
-        return false;
-    }
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    alBufferData(buffer, BufferFormat(bytesPerSample, channelCount), data, static_cast<ALsizei>(byteCount), rate);
-    free(data);
-    sample.SetBuffer(buffer);
+    BufferSink sink;
+    if (!QvGame::_game->LoadAudioInto(path, sink)) return false;
+    sample.SetBuffer(sink.Finish());
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "host/qv.h"
 #include "host/qvstring.h"
+#include "host/sound_decode.h"
 
 // Receiver of all host events; every operation does nothing by default.
 class QvGameDelegate {
@@ -88,9 +89,13 @@ public:
     // which file was damaged.
     virtual unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                            int* height, int* depth);
-    // Decoded PCM (malloc family, the caller frees) or null.
-    virtual unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
-                                         int* rate);
+    // A sound file's PCM, decoded into the room the sink gives (see
+    // host/sound_decode.h); false when the file is missing or not a sound we
+    // can read. Every sound the game loads is decoded here.
+    virtual bool LoadAudioInto(const String& path, SoundSink& sink);
+    // Decoded PCM (malloc family, the caller frees) or null: LoadAudioInto
+    // into a block of its own.
+    unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample, int* rate);
     [[noreturn]] virtual void Die(const ThrowableObject& exception);
 
     // Events, each passed to the delegate only when the guards allow it.

@@ -170,22 +170,28 @@ unsigned char* QvGame::DecodeImageData(const String& /*path*/, const std::vector
     return DecodeImageBytes(bytes.data(), bytes.size(), width, height, depth);
 }
 
-unsigned char* QvGame::LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
-                                     int* rate) {
+bool QvGame::LoadAudioInto(const String& path, SoundSink& sink) {
     FILE* file = OpenFile(path, u"rb");
-    if (!file) return nullptr;
+    if (!file) return false;
     String lower = path;
     for (char16_t& c : lower)
         if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
     auto endsWith = [&](std::u16string_view suffix) {
         return lower.size() >= suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
-    unsigned char* data = nullptr;
+    bool decoded = false;
     if (endsWith(u".wav")) {
-        data = LoadWAV(file, length, channels, bytesPerSample, rate);
+        decoded = DecodeWAV(file, sink);
     } else if (endsWith(u".ogg")) {
-        data = LoadOGG(file, length, channels, bytesPerSample, rate);
+        decoded = DecodeOGG(file, sink);
     }
     fclose(file);
-    return data;
+    return decoded;
+}
+
+unsigned char* QvGame::LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
+                                     int* rate) {
+    MallocSoundSink sink;
+    if (!LoadAudioInto(path, sink)) return nullptr;
+    return sink.Take(length, channels, bytesPerSample, rate);
 }

@@ -75,10 +75,7 @@ public:
                                    int* height, int* depth) override {
         return inner->DecodeImageData(path, bytes, width, height, depth);
     }
-    unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
-                                 int* rate) override {
-        return inner->LoadAudioData(path, length, channels, bytesPerSample, rate);
-    }
+    bool LoadAudioInto(const String& path, SoundSink& sink) override { return inner->LoadAudioInto(path, sink); }
     void StartGame() override { inner->StartGame(); }
     void SuspendGame() override { inner->SuspendGame(); }
     void ResumeGame() override { inner->ResumeGame(); }

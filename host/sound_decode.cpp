@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 // Debian's stb_vorbis.h carries the whole decoder; the library (libstb) holds
@@ -26,6 +27,10 @@ constexpr size_t kFirstReadBytes = size_t{64} << 10;
 
 // Ogg output grows in decoder frames of up to this many samples per channel.
 constexpr size_t kOggBlockFrames = 4096;
+
+// Vorbis music and effects at the game's qualities decode to about 12 bytes
+// of PCM per byte of file; a length stated beyond this many is not believed.
+constexpr size_t kStatedBytesPerFileByte = 64;
 
 // All of stb_vorbis's own memory for one stream (codebooks, floors, window
 // and channel buffers) comes from one block of this size. Stereo streams
@@ -192,82 +197,201 @@ bool OggCommentHeaderFits(FILE* file) {
 
 // --- Ogg decoding --------------------------------------------------------------
 
-// Decodes every frame into a malloc block of 16-bit samples; null when the
-// stream decodes to more than kMaxPcmBytes or memory runs out.
-short* DecodeVorbisFrames(stb_vorbis* decoder, int channels, size_t* samplesWritten) {
-    const size_t blockSamples = static_cast<size_t>(channels) * kOggBlockFrames;
-    size_t capacity = blockSamples;
-    size_t written = 0;
-    auto* pcm = static_cast<short*>(malloc(capacity * sizeof(short)));
-    while (pcm) {
-        int room = static_cast<int>(std::min<size_t>(capacity - written, INT_MAX));
-        int frames = stb_vorbis_get_frame_short_interleaved(decoder, channels, pcm + written, room);
-        if (frames <= 0) {
-            *samplesWritten = written;
-            return pcm;
-        }
-        written += static_cast<size_t>(frames) * channels;
-        if (capacity - written >= blockSamples) continue;
-        if (capacity * 2 * sizeof(short) > kMaxPcmBytes) break;
-        capacity *= 2;
-        auto* grown = static_cast<short*>(realloc(pcm, capacity * sizeof(short)));
-        if (!grown) break;
-        pcm = grown;
+enum class StatedLength { kDecoded, kWrong, kFailed };
+
+// One pass of stb_vorbis over a stream, its memory in one arena block.
+class OggDecoder {
+public:
+    explicit OggDecoder(FILE* source) : file(source), arenaBlock(malloc(kVorbisArenaBytes)) {}
+    ~OggDecoder() {
+        Close();
+        free(arenaBlock);
     }
-    free(pcm);
-    return nullptr;
+
+    // From the file's current position; false for a stream that is not one.
+    bool Open() {
+        Close();
+        if (!arenaBlock) return false;
+        stb_vorbis_alloc arena{static_cast<char*>(arenaBlock), kVorbisArenaBytes};
+        int error = 0;
+        decoder = stb_vorbis_open_file(file, 0, &error, &arena);
+        if (!decoder) return false;
+        info = stb_vorbis_get_info(decoder);
+        return info.channels > 0 && info.sample_rate > 0 && info.sample_rate <= INT_MAX;
+    }
+
+    // Decodes into room for the length the stream's last page states, which
+    // spares a growing block and lets the sink hand out the memory the sound
+    // will live in. kWrong when the stream's frames do not fill exactly that
+    // room, or when it states more than its bytes could hold.
+    StatedLength DecodeStatedLength(SoundSink& sink) {
+        const size_t frames = stb_vorbis_stream_length_in_samples(decoder);
+        const size_t samples = frames * static_cast<size_t>(info.channels);
+        if (frames == 0 || samples * sizeof(short) > StatedBytesBound()) return StatedLength::kWrong;
+        auto* room = reinterpret_cast<short*>(sink.Room(Shape(frames)));
+        if (!room) return StatedLength::kFailed;
+        const size_t blockSamples = static_cast<size_t>(info.channels) * kOggBlockFrames;
+        std::vector<short> lastFrames;  // the end of the room is filled through here, so an overlong frame shows
+        size_t written = 0;
+        for (;;) {
+            short* out = room + written;
+            size_t space = samples - written;
+            if (space < blockSamples) {
+                lastFrames.resize(blockSamples);
+                out = lastFrames.data();
+                space = blockSamples;
+            }
+            const int got = stb_vorbis_get_frame_short_interleaved(decoder, info.channels, out,
+                                                                   static_cast<int>(space));
+            if (got <= 0) return written == samples ? StatedLength::kDecoded : StatedLength::kWrong;
+            const size_t gotSamples = static_cast<size_t>(got) * info.channels;
+            if (gotSamples > samples - written) return StatedLength::kWrong;
+            if (out != room + written) memcpy(room + written, out, gotSamples * sizeof(short));
+            written += gotSamples;
+        }
+    }
+
+    // Every frame into a malloc block grown as they come, then into the
+    // sink's room; false when the stream decodes to more than kMaxPcmBytes or
+    // memory runs out.
+    bool DecodeGrowing(SoundSink& sink) {
+        const size_t blockSamples = static_cast<size_t>(info.channels) * kOggBlockFrames;
+        size_t capacity = blockSamples;
+        size_t written = 0;
+        auto* pcm = static_cast<short*>(malloc(capacity * sizeof(short)));
+        while (pcm) {
+            int room = static_cast<int>(std::min<size_t>(capacity - written, INT_MAX));
+            int frames = stb_vorbis_get_frame_short_interleaved(decoder, info.channels, pcm + written, room);
+            if (frames <= 0) {
+                unsigned char* out = sink.Room(Shape(written / info.channels));
+                if (out) memcpy(out, pcm, written * sizeof(short));
+                free(pcm);
+                return out != nullptr;
+            }
+            written += static_cast<size_t>(frames) * info.channels;
+            if (capacity - written >= blockSamples) continue;
+            if (capacity * 2 * sizeof(short) > kMaxPcmBytes) break;
+            capacity *= 2;
+            auto* grown = static_cast<short*>(realloc(pcm, capacity * sizeof(short)));
+            if (!grown) break;
+            pcm = grown;
+        }
+        free(pcm);
+        return false;
+    }
+
+private:
+    void Close() {
+        if (decoder) stb_vorbis_close(decoder);
+        decoder = nullptr;
+    }
+
+    SoundShape Shape(size_t frames) const {
+        SoundShape shape;
+        shape.length = static_cast<int>(frames);
+        shape.channels = info.channels;
+        shape.bytesPerSample = 2;
+        shape.rate = static_cast<int>(info.sample_rate);
+        return shape;
+    }
+
+    // A stated length is believed up to what the file's bytes plausibly
+    // decode to; beyond that (silence packs tighter, and so do lies) the
+    // growing decode asks for memory only as frames really come.
+    size_t StatedBytesBound() const {
+        const long at = ftell(file);
+        if (at < 0 || fseek(file, 0, SEEK_END) != 0) return 0;
+        const long end = ftell(file);
+        if (fseek(file, at, SEEK_SET) != 0 || end < 0) return 0;
+        return std::min(kMaxPcmBytes, static_cast<size_t>(end) * kStatedBytesPerFileByte);
+    }
+
+    FILE* file;
+    void* arenaBlock;
+    stb_vorbis* decoder = nullptr;
+    stb_vorbis_info info{};
+};
+
+}  // namespace
+
+bool DecodeWAV(FILE* file, SoundSink& sink) {
+    WaveFormat format;
+    if (!ReadWaveFormat(file, &format)) return false;
+    for (;;) {
+        char tag[4];
+        uint32_t size = 0;
+        if (!ReadExactly(file, tag, 4) || !ReadU32(file, &size)) return false;
+        if (memcmp(tag, "data", 4) != 0) {
+            if (!SkipBytes(file, size)) return false;
+            continue;
+        }
+        if (size > kMaxPcmBytes) return false;
+        // A short data chunk means the file has ended: nothing else can follow.
+        // Effects are small; reading them whole first keeps a lying size from
+        // reserving room the file cannot fill.
+        unsigned char* block = ReadBlock(file, size);
+        if (!block) return false;
+        SoundShape shape;
+        shape.length = static_cast<int>(size / (format.channels * static_cast<uint32_t>(format.bytesPerSample)));
+        shape.channels = format.channels;
+        shape.bytesPerSample = format.bytesPerSample;
+        shape.rate = static_cast<int>(format.rate);
+        unsigned char* room = sink.Room(shape);
+        if (room) memcpy(room, block, ByteCount(shape));
+        free(block);
+        return room != nullptr;
+    }
+}
+
+bool DecodeOGG(FILE* file, SoundSink& sink) {
+    if (!OggCommentHeaderFits(file)) return false;
+    const long start = ftell(file);
+    OggDecoder stream(file);
+    if (!stream.Open()) return false;
+    switch (stream.DecodeStatedLength(sink)) {
+        case StatedLength::kDecoded: return true;
+        case StatedLength::kFailed: return false;
+        case StatedLength::kWrong: break;
+    }
+    // From the start again, growing the block as frames come, as the stream
+    // cannot be trusted to say its length.
+    if (fseek(file, start, SEEK_SET) != 0 || !stream.Open()) return false;
+    return stream.DecodeGrowing(sink);
+}
+
+namespace {
+
+unsigned char* LoadInto(bool (*decode)(FILE*, SoundSink&), FILE* file, int* length, int* channels,
+                        int* bytesPerSample, int* rate) {
+    MallocSoundSink sink;
+    if (!decode(file, sink)) return nullptr;
+    return sink.Take(length, channels, bytesPerSample, rate);
 }
 
 }  // namespace
 
+MallocSoundSink::~MallocSoundSink() { free(block); }
+
+unsigned char* MallocSoundSink::Room(const SoundShape& room) {
+    free(block);
+    // malloc of 0 bytes may give null; an empty sound keeps one byte.
+    block = static_cast<unsigned char*>(malloc(std::max<size_t>(ByteCount(room), 1)));
+    shape = room;
+    return block;
+}
+
+unsigned char* MallocSoundSink::Take(int* length, int* channels, int* bytesPerSample, int* rate) {
+    *length = shape.length;
+    *channels = shape.channels;
+    *bytesPerSample = shape.bytesPerSample;
+    *rate = shape.rate;
+    return std::exchange(block, nullptr);
+}
+
 unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* bytesPerSample, int* rate) {
-    WaveFormat format;
-    if (!ReadWaveFormat(file, &format)) return nullptr;
-    for (;;) {
-        char tag[4];
-        uint32_t size = 0;
-        if (!ReadExactly(file, tag, 4) || !ReadU32(file, &size)) return nullptr;
-        if (memcmp(tag, "data", 4) != 0) {
-            if (!SkipBytes(file, size)) return nullptr;
-            continue;
-        }
-        if (size > kMaxPcmBytes) return nullptr;
-        // A short data chunk means the file has ended: nothing else can follow.
-        unsigned char* block = ReadBlock(file, size);
-        if (!block) return nullptr;
-        *length = static_cast<int>(size / (format.channels * static_cast<uint32_t>(format.bytesPerSample)));
-        *channels = format.channels;
-        *bytesPerSample = format.bytesPerSample;
-        *rate = static_cast<int>(format.rate);
-        return block;
-    }
+    return LoadInto(DecodeWAV, file, length, channels, bytesPerSample, rate);
 }
 
 unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* bytesPerSample, int* rate) {
-    if (!OggCommentHeaderFits(file)) return nullptr;
-    stb_vorbis_alloc arena{static_cast<char*>(malloc(kVorbisArenaBytes)), kVorbisArenaBytes};
-    if (!arena.alloc_buffer) return nullptr;
-    int error = 0;
-    stb_vorbis* decoder = stb_vorbis_open_file(file, 0, &error, &arena);
-    if (!decoder) {
-        free(arena.alloc_buffer);
-        return nullptr;
-    }
-    stb_vorbis_info info = stb_vorbis_get_info(decoder);
-    short* pcm = nullptr;
-    size_t samples = 0;
-    if (info.channels > 0 && info.sample_rate > 0 && info.sample_rate <= INT_MAX) {
-        pcm = DecodeVorbisFrames(decoder, info.channels, &samples);
-    }
-    stb_vorbis_close(decoder);
-    free(arena.alloc_buffer);
-    if (!pcm) return nullptr;
-    // realloc to 0 bytes would free the block; an empty stream keeps one byte.
-    auto* block = static_cast<unsigned char*>(realloc(pcm, std::max<size_t>(samples * sizeof(short), 1)));
-    if (!block) block = reinterpret_cast<unsigned char*>(pcm);
-    *length = static_cast<int>(samples / static_cast<size_t>(info.channels));
-    *channels = info.channels;
-    *bytesPerSample = 2;
-    *rate = static_cast<int>(info.sample_rate);
-    return block;
+    return LoadInto(DecodeOGG, file, length, channels, bytesPerSample, rate);
 }

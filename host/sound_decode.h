@@ -14,9 +14,62 @@
 // Vorbis to 16 bits. Any bytes are safe input: a broken or lying file gives
 // null, and no file makes either decoder ask for more memory than the file
 // justifies (decoded sounds are capped at 256 MiB).
+//
+// DecodeWAV and DecodeOGG give the PCM to a SoundSink instead, which says
+// where it goes once its size is known (an audio device maps its buffer):
+//
+//   struct Into : SoundSink { unsigned char* Room(const SoundShape& s) override { ... } } sink;
+//   if (DecodeOGG(file, sink)) ...;
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+
+// A sound's PCM: length frames of channels samples of bytesPerSample bytes.
+struct SoundShape {
+    int length = 0;
+    int channels = 0;
+    int bytesPerSample = 0;
+    int rate = 0;
+};
+
+inline size_t ByteCount(const SoundShape& shape) {
+    return static_cast<size_t>(shape.length) * shape.channels * shape.bytesPerSample;
+}
+
+// Where decoded PCM goes. Room is asked for once the sound's shape is known,
+// for all of its bytes, which the decoder then fills; it may be asked again,
+// with another shape, when a stream turns out not to hold the length it
+// stated: only the last room counts. Null gives up the decode.
+class SoundSink {
+public:
+    virtual unsigned char* Room(const SoundShape& shape) = 0;
+
+protected:
+    ~SoundSink() = default;
+};
+
+// The same decoders into a sink: an audio device can have them write
+// straight into the memory the sound will be played from. False on failure,
+// after which the sink's room holds nothing of value.
+bool DecodeWAV(FILE* file, SoundSink& sink);
+bool DecodeOGG(FILE* file, SoundSink& sink);
+
+// A sink that gives a malloc block, which Take hands over (the caller frees).
+class MallocSoundSink final : public SoundSink {
+public:
+    MallocSoundSink() = default;
+    MallocSoundSink(const MallocSoundSink&) = delete;
+    MallocSoundSink& operator=(const MallocSoundSink&) = delete;
+    ~MallocSoundSink();
+    unsigned char* Room(const SoundShape& shape) override;
+    // The block and its shape; the sink holds nothing afterwards.
+    unsigned char* Take(int* length, int* channels, int* bytesPerSample, int* rate);
+
+private:
+    unsigned char* block = nullptr;
+    SoundShape shape;
+};
 
 unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* bytesPerSample, int* rate);
 unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* bytesPerSample, int* rate);

@@ -157,11 +157,10 @@ unsigned char* QvWebGame::DecodeImageData(const String& path, const std::vector<
     return pixels;
 }
 
-unsigned char* QvWebGame::LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
-                                        int* rate) {
-    unsigned char* data = QvTarvikGame::LoadAudioData(path, length, channels, bytesPerSample, rate);
-    if (!data) LogIfUnreadable(path);
-    return data;
+bool QvWebGame::LoadAudioInto(const String& path, SoundSink& sink) {
+    const bool decoded = QvTarvikGame::LoadAudioInto(path, sink);
+    if (!decoded) LogIfUnreadable(path);
+    return decoded;
 }
 
 void QvWebGame::LogIfUnreadable(const String& path) {

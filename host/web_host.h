@@ -35,8 +35,7 @@ public:
     int SaveState(const String& text) override;
     unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                    int* height, int* depth) override;
-    unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
-                                 int* rate) override;
+    bool LoadAudioInto(const String& path, SoundSink& sink) override;
 
     // One animation frame: a loop pass if an update is due (or the game has no rate).
     void WebPass();

@@ -5,6 +5,7 @@
 #include <AL/al.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -103,6 +104,30 @@ TEST_P(LoadedSamples, BecomeOneBufferOfTheWholeSound) {
     EXPECT_EQ(bits, f.bits);
     EXPECT_EQ(channels, f.channels);
     EXPECT_EQ(rate, f.rate);
+}
+
+// Where OpenAL Soft can map buffers, the sound is decoded straight into the
+// buffer's memory: it must hold exactly the PCM the host decodes.
+TEST_P(LoadedSamples, HoldTheHostsDecodedPcmByteForByte) {
+    using MapBuffer = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, unsigned int);
+    using UnmapBuffer = void(AL_APIENTRY*)(ALuint);
+    auto map = reinterpret_cast<MapBuffer>(alGetProcAddress("alMapBufferSOFT"));
+    auto unmap = reinterpret_cast<UnmapBuffer>(alGetProcAddress("alUnmapBufferSOFT"));
+    if (!map || !unmap) GTEST_SKIP() << "this OpenAL cannot map buffers";
+    const SampleFile& f = GetParam();
+    const String path = FromUtf8(files.Write(f.name, f.bytes));
+    std::shared_ptr<gxtkSample> sample = audio->LoadSample(path);
+    ASSERT_TRUE(sample);
+    int length = 0, channels = 0, bytesPerSample = 0, rate = 0;
+    unsigned char* pcm = host.LoadAudioData(path, &length, &channels, &bytesPerSample, &rate);
+    ASSERT_NE(pcm, nullptr);
+    const std::string decoded(reinterpret_cast<char*>(pcm), static_cast<size_t>(f.bufferBytes));
+    free(pcm);
+    constexpr unsigned int kMapRead = 0x1;
+    const void* held = map(sample->buffer, 0, f.bufferBytes, kMapRead);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(held), static_cast<size_t>(f.bufferBytes)), decoded);
+    unmap(sample->buffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(

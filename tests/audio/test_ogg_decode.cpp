@@ -13,6 +13,9 @@
 #include "host/qvgame.h"
 #include "tests/audio/audio_test_support.h"
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
+
 namespace {
 
 struct Pcm {
@@ -201,5 +204,122 @@ INSTANTIATE_TEST_SUITE_P(LoadAudioData, AudioDataByExtension,
                              for (char c : std::string(info.param.name)) name += isalnum(c) ? c : '_';
                              return name + "_" + info.param.content;
                          });
+
+// --- The length a stream states --------------------------------------------------
+
+// The CRC of an Ogg page: polynomial 0x04C11DB7, not reflected, computed with
+// the page's own CRC field zeroed.
+uint32_t OggPageCrc(const std::string& page) {
+    uint32_t crc = 0;
+    for (unsigned char byte : page) {
+        crc ^= uint32_t{byte} << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// The stream with the granule position of its last page, which is the length
+// in frames the stream states, set to frames.
+std::string StatingLength(std::string ogg, uint32_t frames) {
+    const size_t page = ogg.rfind("OggS");
+    size_t length = 27 + static_cast<unsigned char>(ogg[page + 26]);
+    for (size_t i = 0; i < static_cast<unsigned char>(ogg[page + 26]); ++i)
+        length += static_cast<unsigned char>(ogg[page + 27 + i]);
+    for (int i = 0; i < 8; ++i) ogg[page + 6 + i] = static_cast<char>(i < 4 ? frames >> (8 * i) & 0xFF : 0);
+    ogg.replace(page + 22, 4, 4, '\0');
+    const uint32_t crc = OggPageCrc(ogg.substr(page, length));
+    for (int i = 0; i < 4; ++i) ogg[page + 22 + i] = static_cast<char>(crc >> (8 * i) & 0xFF);
+    return ogg;
+}
+
+// Frame after frame from stb_vorbis, as every sound was decoded before the
+// stated length was used: the PCM the game must go on hearing.
+std::vector<int16_t> FrameByFrame(const std::string& ogg) {
+    int error = 0;
+    stb_vorbis* decoder = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(ogg.data()),
+                                                 static_cast<int>(ogg.size()), &error, nullptr);
+    std::vector<int16_t> pcm;
+    if (!decoder) return pcm;
+    const int channels = stb_vorbis_get_info(decoder).channels;
+    short frame[4096 * 2];
+    int got = 0;
+    while ((got = stb_vorbis_get_frame_short_interleaved(decoder, channels, frame, 4096 * 2)) > 0)
+        pcm.insert(pcm.end(), frame, frame + got * channels);
+    stb_vorbis_close(decoder);
+    return pcm;
+}
+
+// Notes every room asked for.
+class NotingSink : public SoundSink {
+public:
+    unsigned char* Room(const SoundShape& shape) override {
+        asked.push_back(shape);
+        return inner.Room(shape);
+    }
+    std::vector<int16_t> Samples() {
+        int length = 0, channels = 0, bytesPerSample = 0, rate = 0;
+        auto* block = reinterpret_cast<int16_t*>(inner.Take(&length, &channels, &bytesPerSample, &rate));
+        std::vector<int16_t> samples(block, block + static_cast<size_t>(length) * channels);
+        free(block);
+        return samples;
+    }
+    std::vector<SoundShape> asked;
+
+private:
+    MallocSoundSink inner;
+};
+
+struct StatedLength {
+    const char* name;
+    long long change;  // frames added to the true length; kNoChange keeps the file as it is
+    size_t rooms;      // rooms the decode asks for
+};
+constexpr long long kNoChange = 1LL << 40;
+
+void PrintTo(const StatedLength& c, std::ostream* os) { *os << c.name; }
+
+class StatedLengths : public testing::TestWithParam<StatedLength> {};
+
+// The decoder fills room for the stated length and gives the sink's memory
+// the stream's frames directly; a stream whose frames do not fill it exactly
+// is decoded again the careful way, and the PCM is the same either way.
+TEST_P(StatedLengths, GiveTheSamePcmAsDecodingFrameByFrame) {
+    const StatedLength& c = GetParam();
+    const std::string original = ReadFileBytes(FixturePath("tone-stereo-44100.ogg"));
+    const uint32_t frames = static_cast<uint32_t>(FrameByFrame(original).size() / 2);
+    const std::string ogg = c.change == kNoChange ? original : StatingLength(original, static_cast<uint32_t>(frames + c.change));
+    const std::vector<int16_t> expected = FrameByFrame(ogg);
+    ASSERT_FALSE(expected.empty());
+
+    NotingSink sink;
+    FilePtr file = FileWithBytes(ogg);
+    ASSERT_TRUE(DecodeOGG(file.get(), sink));
+    EXPECT_EQ(sink.asked.size(), c.rooms);
+    for (const SoundShape& room : sink.asked) EXPECT_LE(ByteCount(room), ogg.size() * 64) << "more than the bytes hold";
+    EXPECT_EQ(sink.asked.back().length * 2, static_cast<int>(expected.size()));
+    EXPECT_EQ(sink.Samples(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(DecodeOGG, StatedLengths,
+                         testing::Values(StatedLength{"AsWritten", kNoChange, 1},
+                                         StatedLength{"LongerThanItsFrames", 1000, 2},
+                                         StatedLength{"ShorterThanItsFrames", -1000, 2},
+                                         StatedLength{"Zero", -44100, 1},
+                                         StatedLength{"BeyondWhatItsBytesHold", 0x10000000, 1}),
+                         [](const testing::TestParamInfo<StatedLength>& info) { return info.param.name; });
+
+// The game's own music and effects: decoded into room for their stated
+// length, they must sound exactly as they always have.
+TEST(DecodeOGG, TheGamesOwnStreamsGiveTheSamePcmAsDecodingFrameByFrame) {
+    for (const char* name : {"clustered.ogg", "fish.ogg"}) {
+        const std::string ogg = ReadFileBytes(std::string(ZT_SOURCE_DIR "/data/sfx/") + name);
+        ASSERT_FALSE(ogg.empty()) << name;
+        NotingSink sink;
+        FilePtr file = FileWithBytes(ogg);
+        ASSERT_TRUE(DecodeOGG(file.get(), sink)) << name;
+        EXPECT_EQ(sink.asked.size(), 1u) << name << ": its stated length is its length";
+        EXPECT_TRUE(sink.Samples() == FrameByFrame(ogg)) << name;
+    }
+}
 
 }  // namespace

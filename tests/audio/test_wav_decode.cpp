@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedWav{"Stereo16Bit4000BytesIs1000Frames", Wave({FmtChunk(2, 44100, 16), Chunk("data", kData4000)}),
                     1000, 2, 2, 44100, kData4000},
         AcceptedWav{"PartialLastFrameIsNotCounted", Wave({FmtChunk(2, 22050, 16), Chunk("data", Bytes(4003))}),
-                    1000, 2, 2, 22050, Bytes(4003)},
+                    1000, 2, 2, 22050, Bytes(4000)},  // the partial frame's bytes are not the sound's
         AcceptedWav{"ListBeforeDataIsSkipped", Wave({kFmt8, kList, Chunk("data", kData100)}), 100, 1, 1, 8000,
                     kData100},
         AcceptedWav{"Fmt18ExtraBytesAreSkipped",

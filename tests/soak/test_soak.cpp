@@ -96,11 +96,10 @@ bool IsQuitKey(int code) {
 // it notes the last tune loaded (the music channel holds it, decoded whole).
 class SoakHost : public FakeHost {
 public:
-    unsigned char* LoadAudioData(const String& path, int* length, int* channels, int* bytesPerSample,
-                                 int* rate) override {
-        unsigned char* data = FakeHost::LoadAudioData(path, length, channels, bytesPerSample, rate);
-        if (data && path.ends_with(u".ogg")) lastTune = path;
-        return data;
+    bool LoadAudioInto(const String& path, SoundSink& sink) override {
+        const bool decoded = FakeHost::LoadAudioInto(path, sink);
+        if (decoded && path.ends_with(u".ogg")) lastTune = path;
+        return decoded;
     }
 
     bool PollJoystick(int unit, float* joyX, float* joyY, float* joyZ, bool* buttons) override {
