@@ -43,9 +43,9 @@ ALenum BufferFormat(int bytesPerSample, int channels) {
 // straight into it, so a long tune is never held twice, once decoded and once
 // copied by alBufferData. Mapped for reading too, so that it can be checked.
 using MapBits = unsigned int;  // ALbitfieldSOFT, which the packaged headers lack
-using BufferStorageFunction = void(AL_APIENTRY*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, MapBits);
-using MapBufferFunction = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, MapBits);
-using UnmapBufferFunction = void(AL_APIENTRY*)(ALuint);
+using BufferStorageFunction = void(*)(ALuint, ALenum, const ALvoid*, ALsizei, ALsizei, MapBits);
+using MapBufferFunction = void*(*)(ALuint, ALsizei, ALsizei, MapBits);
+using UnmapBufferFunction = void(*)(ALuint);
 constexpr MapBits kMapReadBit = 0x1;
 constexpr MapBits kMapWriteBit = 0x2;
 

@@ -109,8 +109,8 @@ TEST_P(LoadedSamples, BecomeOneBufferOfTheWholeSound) {
 // Where OpenAL Soft can map buffers, the sound is decoded straight into the
 // buffer's memory: it must hold exactly the PCM the host decodes.
 TEST_P(LoadedSamples, HoldTheHostsDecodedPcmByteForByte) {
-    using MapBuffer = void*(AL_APIENTRY*)(ALuint, ALsizei, ALsizei, unsigned int);
-    using UnmapBuffer = void(AL_APIENTRY*)(ALuint);
+    using MapBuffer = void*(*)(ALuint, ALsizei, ALsizei, unsigned int);
+    using UnmapBuffer = void(*)(ALuint);
     auto map = reinterpret_cast<MapBuffer>(alGetProcAddress("alMapBufferSOFT"));
     auto unmap = reinterpret_cast<UnmapBuffer>(alGetProcAddress("alUnmapBufferSOFT"));
     if (!map || !unmap) GTEST_SKIP() << "this OpenAL cannot map buffers";
