@@ -196,21 +196,35 @@ void FlushDiscarded() {
 
 // --- gxtkAudio: start-up and shutdown -----------------------------------------
 
-gxtkAudio::gxtkAudio() {
-    audio = this;
-    ++generation;
-    discarded.reserve(kDiscardedReserve);
+gxtkAudio::OpenedOpenAl gxtkAudio::OpenOpenAl() {
     ALCdevice* alDevice = alcOpenDevice(nullptr);
     if (!alDevice) alDevice = alcOpenDevice("Generic Hardware");
     if (!alDevice) alDevice = alcOpenDevice("Generic Software");
-    device = alDevice;
+    OpenedOpenAl opened;
+    opened.device = alDevice;
+    if (alDevice) opened.context = alcCreateContext(alDevice, nullptr);
+    return opened;
+}
+
+void gxtkAudio::CloseOpenAl(OpenedOpenAl opened) {
+    if (opened.context) alcDestroyContext(static_cast<ALCcontext*>(opened.context));
+    if (opened.device) alcCloseDevice(static_cast<ALCdevice*>(opened.device));
+}
+
+gxtkAudio::gxtkAudio() : gxtkAudio(OpenOpenAl()) {}
+
+gxtkAudio::gxtkAudio(OpenedOpenAl opened) {
+    audio = this;
+    ++generation;
+    discarded.reserve(kDiscardedReserve);
+    device = opened.device;
+    context = opened.context;
     qvPrint(u"opening openal device");
-    ALCcontext* alContext = nullptr;
-    if (!alDevice) {
+    if (!device) {
         qvPrint(u"OpenAl error: alcOpenDevice failed");
-    } else if (!(context = alContext = alcCreateContext(alDevice, nullptr))) {
+    } else if (!context) {
         qvPrint(u"OpenAl error: alcCreateContext failed");
-    } else if (!alcMakeContextCurrent(alContext)) {
+    } else if (!alcMakeContextCurrent(static_cast<ALCcontext*>(context))) {
         qvPrint(u"OpenAl error: alcMakeContextCurrent failed");
     }
     alDistanceModel(AL_NONE);

@@ -1,6 +1,8 @@
 // The audio device: OpenAL playback on 33 numbered channels.
 //
 //   gxtkAudio* audio = new gxtkAudio();     // opens OpenAL, prints "opening openal device"
+//   auto opened = gxtkAudio::OpenOpenAl();  // or opens it ahead, on any thread,
+//   gxtkAudio* audio = new gxtkAudio(opened);  // and takes it later
 //   std::shared_ptr<gxtkSample> boom = audio->LoadSample(u"tarvik://data/sfx/004.wav");
 //   audio->PlaySample(boom, 3, 0);          // channel 3, once (flags != 0 loops); -1 if no source
 //   audio->SetRate(3, 1.2f);  audio->SetVolume(3, 0.5f);  audio->SetPan(3, 0.3f);
@@ -72,7 +74,19 @@ public:
     static std::vector<uint32_t> discarded;  // buffer names waiting to be deleted
     static uint32_t generation;              // bumped whenever a device opens or closes
 
+    // OpenAL's device and context, opened but not yet made current: the
+    // slow part of starting the audio device, which may run on another
+    // thread (while the window opens) and be handed to the constructor.
+    struct OpenedOpenAl {
+        void* device = nullptr;
+        void* context = nullptr;
+    };
+    static OpenedOpenAl OpenOpenAl();
+    // Closes what OpenOpenAl opened when no device came to take it.
+    static void CloseOpenAl(OpenedOpenAl opened);
+
     gxtkAudio();
+    explicit gxtkAudio(OpenedOpenAl opened);
     // Not part of the game's run (the device lives to the end), but lets tests
     // and tools open and close devices cleanly.
     virtual ~gxtkAudio();

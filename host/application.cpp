@@ -1,6 +1,9 @@
 #include "host/application.h"
 
+#include <future>
+
 #include "audio/audio.h"
+#include "audio/gxtk_audio.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "input/input_device.h"
@@ -40,12 +43,39 @@ App::~App() {
 int App::OnClose() { app::EndApp(); }
 int App::OnBack() { app::EndApp(); }
 
+struct GameDelegate::AudioOpening {
+    std::future<gxtkAudio::OpenedOpenAl> opened;
+};
+
+GameDelegate::GameDelegate() = default;
+
+// An OpenAL device opened ahead that no game came to take.
+GameDelegate::~GameDelegate() {
+    if (openingAudio) gxtkAudio::CloseOpenAl(openingAudio->opened.get());
+}
+
+void GameDelegate::PrepareGame() {
+#ifndef __EMSCRIPTEN__  // the browser build has no threads; OpenAL opens in StartGame
+    if (audio || openingAudio) return;
+    openingAudio = std::make_unique<AudioOpening>();
+    openingAudio->opened = std::async(std::launch::async, gxtkAudio::OpenOpenAl);
+#endif
+}
+
+// The device OpenAL opened ahead, or one opened now.
+gxtkAudio* GameDelegate::MakeAudio() {
+    if (!openingAudio) return new gxtkAudio();
+    gxtkAudio::OpenedOpenAl opened = openingAudio->opened.get();
+    openingAudio.reset();
+    return new gxtkAudio(opened);
+}
+
 // Devices already given (a headless playback's silent audio) are kept.
 void GameDelegate::StartGame() {
     if (!graphics) graphics = new gxtkGraphics();
     graphics::SetGraphicsDevice(graphics);
     graphics::SetFont(nullptr, 32);
-    if (!audio) audio = new gxtkAudio();
+    if (!audio) audio = MakeAudio();
     audio::SetAudioDevice(audio);
     if (!input) input = new InputDevice();
     input::SetInputDevice(input);

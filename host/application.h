@@ -11,6 +11,8 @@
 // only one App per run.
 #pragma once
 
+#include <memory>
+
 #include "host/app.h"
 #include "host/qvgame.h"
 
@@ -33,6 +35,11 @@ public:
 
 class GameDelegate : public QvGameDelegate {
 public:
+    GameDelegate();
+    ~GameDelegate() override;
+    // Opens OpenAL on a thread of its own while the window opens (where
+    // threads exist); StartGame then takes it.
+    void PrepareGame() override;
     void StartGame() override;
     void SuspendGame() override;
     void ResumeGame() override;
@@ -47,6 +54,11 @@ public:
     gxtkGraphics* graphics = nullptr;
     gxtkAudio* audio = nullptr;
     InputDevice* input = nullptr;
+
+private:
+    gxtkAudio* MakeAudio();
+    struct AudioOpening;  // the thread's result, to come
+    std::unique_ptr<AudioOpening> openingAudio;
 };
 
 // The graphics, audio and input modules' globals at their start values: no

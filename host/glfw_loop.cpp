@@ -27,6 +27,7 @@ void QvGlfwGame::SetUpdateRate(int rate) {
 int QvGlfwGame::Millisecs() { return static_cast<int>(platform->Time() * 1000.0); }
 
 void QvGlfwGame::Run() {
+    PrepareGame();
     OpenFirstWindow();
     StartGame();
     while (platform->WindowOpen()) RunPass();

@@ -42,6 +42,11 @@ void QvGame::Die(const ThrowableObject&) {
     QuitProcess(-1);
 }
 
+void QvGame::PrepareGame() {
+    if (started || !delegate) return;
+    Guarded([&] { delegate->PrepareGame(); });
+}
+
 void QvGame::StartGame() {
     if (started) return;
     started = true;

@@ -26,6 +26,9 @@
 class QvGameDelegate {
 public:
     virtual ~QvGameDelegate() = default;
+    // Before the first window opens: start-up work that needs no window (the
+    // audio device) may begin here, on threads of its own, and overlap it.
+    virtual void PrepareGame() {}
     virtual void StartGame() {}
     virtual void SuspendGame() {}
     virtual void ResumeGame() {}
@@ -99,6 +102,7 @@ public:
     [[noreturn]] virtual void Die(const ThrowableObject& exception);
 
     // Events, each passed to the delegate only when the guards allow it.
+    virtual void PrepareGame();
     virtual void StartGame();
     virtual void SuspendGame();
     virtual void ResumeGame();

@@ -14,6 +14,8 @@ class ReplayRecorder::DeliveryTap : public QvGameDelegate {
 public:
     explicit DeliveryTap(ReplayRecorder& recorder) : recorder(recorder) {}
 
+    // Opens devices ahead; nothing the game sees, so nothing is recorded.
+    void PrepareGame() override { inner->PrepareGame(); }
     void StartGame() override { recorder.Deliver(ReplayKind::start, nullptr, [&] { inner->StartGame(); }); }
     void SuspendGame() override { recorder.Deliver(ReplayKind::suspend, nullptr, [&] { inner->SuspendGame(); }); }
     void ResumeGame() override { recorder.Deliver(ReplayKind::resume, nullptr, [&] { inner->ResumeGame(); }); }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "audio/gxtk_audio.h"
 #include "host/application.h"
 #include "host/qvglfwgame.h"
 
@@ -201,6 +202,31 @@ TEST(App, SetUpdateRateReachesTheHost) {
     app::SetUpdateRate(60);
     EXPECT_EQ(app::UpdateRate(), 60);
     EXPECT_EQ(host.UpdateRate(), 60);
+    QvGame::_game = nullptr;
+}
+
+// OpenAL opens on a thread of its own while the window opens; the game's
+// audio device takes it when the game starts, and says so then, as a device
+// opened at that moment does.
+TEST(GameDelegate, AudioOpenedAheadIsTheDeviceTheGameStartsWith) {
+    QvGame host;
+    QvGame::_game = &host;
+    qvInit();
+    InitFrameworkModules();
+    App* created = new App();
+    GameDelegate* delegate = app::_delegate;
+    testing::internal::CaptureStdout();
+    host.PrepareGame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing is said before the game starts";
+    EXPECT_EQ(delegate->audio, nullptr);
+    testing::internal::CaptureStdout();
+    host.StartGame();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("opening openal device"), std::string::npos);
+    ASSERT_NE(delegate->audio, nullptr);
+    EXPECT_NE(delegate->audio->device, nullptr) << "OpenAL Soft's null backend opens";
+    EXPECT_NE(delegate->audio->context, nullptr);
+    ReleaseDelegate(delegate);
+    delete created;
     QvGame::_game = nullptr;
 }
 
