@@ -216,15 +216,6 @@ public:
 // the swap and a window manager's focus for each new window.
 class BenchPlatform : public LoopPlatform {
 public:
-    bool OpenWindow(const WindowRequest& request) override {
-        WindowRequest sized = request;
-        if (!openedFirst) {
-            sized.width = run.options.width;
-            sized.height = run.options.height;
-            openedFirst = true;
-        }
-        return LoopPlatform::OpenWindow(sized);
-    }
     void SwapBuffers() override {
         double start = Now();
         LoopPlatform::SwapBuffers();
@@ -285,7 +276,6 @@ private:
         }
     }
 
-    bool openedFirst = false;
     int focusedWindow = 0;
     static inline double startedAt = Now();
 };
@@ -345,6 +335,7 @@ int RunGame(const RunOptions& options, char* program) {
         InitGameGlobals();
         new BusyApp();
         QvGlfwGame::_glfwGame->SetLoopPlatform(&platform);
+        QvGlfwGame::_glfwGame->SetFirstWindowSize(run.options.width, run.options.height);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/decode_ahead.h"
 #include "graphics/gl_api.h"
 #include "host/graphics_seq.h"
 #include "host/image_decode.h"
@@ -303,7 +304,12 @@ void gxtkGraphics::WritePixels2(gxtkSurface* surface, std::span<const int> pixel
 
 std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurface(const String& path) {
     auto surface = std::make_unique<gxtkSurface>();
-    if (!LoadSurface__UNSAFE__(surface.get(), path)) return nullptr;
+    graphics::DecodedPicture ahead;
+    if (graphics::TakeDecodedAhead(path, &ahead)) {
+        surface->SetPicture(std::move(ahead.file), ahead.pixels, ahead.width, ahead.height, ahead.depth);
+    } else if (!LoadSurface__UNSAFE__(surface.get(), path)) {
+        return nullptr;
+    }
     surface->Bind();
     return surface;
 }

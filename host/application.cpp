@@ -4,6 +4,7 @@
 
 #include "audio/audio.h"
 #include "audio/gxtk_audio.h"
+#include "graphics/decode_ahead.h"
 #include "graphics/graphics.h"
 #include "input/input.h"
 #include "input/input_device.h"
@@ -52,14 +53,17 @@ GameDelegate::GameDelegate() = default;
 // An OpenAL device opened ahead that no game came to take.
 GameDelegate::~GameDelegate() {
     if (openingAudio) gxtkAudio::CloseOpenAl(openingAudio->opened.get());
+    graphics::DropDecodedAhead();
 }
 
-void GameDelegate::PrepareGame() {
+void GameDelegate::PrepareGame(int width, int height) {
 #ifndef __EMSCRIPTEN__  // the browser build has no threads; OpenAL opens in StartGame
-    if (audio || openingAudio) return;
-    openingAudio = std::make_unique<AudioOpening>();
-    openingAudio->opened = std::async(std::launch::async, gxtkAudio::OpenOpenAl);
+    if (!audio && !openingAudio) {
+        openingAudio = std::make_unique<AudioOpening>();
+        openingAudio->opened = std::async(std::launch::async, gxtkAudio::OpenOpenAl);
+    }
 #endif
+    app::_app->OnPrepare(width, height);
 }
 
 // The device OpenAL opened ahead, or one opened now.
@@ -82,6 +86,7 @@ void GameDelegate::StartGame() {
     app::ValidateDeviceWindow();
     app::EnumDisplayModes();
     app::_app->OnCreate();
+    graphics::DropDecodedAhead();  // decoded for a window that did not open as planned
 }
 
 void GameDelegate::SuspendGame() {

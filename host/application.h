@@ -24,6 +24,9 @@ class App {
 public:
     App();
     virtual ~App();
+    // Before the first window opens, with the size it will have; nothing
+    // can be drawn yet (MyApp starts decoding its loading screen's pictures).
+    virtual int OnPrepare(int width, int height) { return (void)width, (void)height, 0; }
     virtual int OnCreate() { return 0; }
     virtual int OnSuspend() { return 0; }
     virtual int OnResume() { return 0; }
@@ -38,8 +41,8 @@ public:
     GameDelegate();
     ~GameDelegate() override;
     // Opens OpenAL on a thread of its own while the window opens (where
-    // threads exist); StartGame then takes it.
-    void PrepareGame() override;
+    // threads exist), for StartGame to take, and lets the App prepare.
+    void PrepareGame(int width, int height) override;
     void StartGame() override;
     void SuspendGame() override;
     void ResumeGame() override;

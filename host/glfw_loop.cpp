@@ -27,7 +27,9 @@ void QvGlfwGame::SetUpdateRate(int rate) {
 int QvGlfwGame::Millisecs() { return static_cast<int>(platform->Time() * 1000.0); }
 
 void QvGlfwGame::Run() {
-    PrepareGame();
+    int width = 0, height = 0;
+    FirstWindowSize(&width, &height);
+    PrepareGame(width, height);
     OpenFirstWindow();
     StartGame();
     while (platform->WindowOpen()) RunPass();

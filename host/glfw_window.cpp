@@ -43,13 +43,20 @@ String WindowProblem(const WindowRequest& request, const std::string& reason) {
 
 }  // namespace
 
-void QvGlfwGame::OpenFirstWindow() {
+void QvGlfwGame::FirstWindowSize(int* width, int* height) {
     std::optional<QvDisplayMode> desktop = commandLine.fullscreen ? GetDesktopMode() : std::nullopt;
-    if (desktop) {
-        SetDeviceWindow(desktop->width, desktop->height, 1);
+    *width = desktop ? desktop->width : firstWidth > 0 ? firstWidth : kUsualWindow.width;
+    *height = desktop ? desktop->height : firstHeight > 0 ? firstHeight : kUsualWindow.height;
+}
+
+void QvGlfwGame::OpenFirstWindow() {
+    int width = 0, height = 0;
+    FirstWindowSize(&width, &height);
+    if (commandLine.fullscreen && GetDesktopMode()) {
+        SetDeviceWindow(width, height, 1);
     } else {
         const WindowRequest& r = kUsualWindow;
-        SetGlfwWindow(r.width, r.height, r.red, r.green, r.blue, r.alpha, r.depth, r.stencil, r.fullscreen);
+        SetGlfwWindow(width, height, r.red, r.green, r.blue, r.alpha, r.depth, r.stencil, r.fullscreen);
     }
 }
 

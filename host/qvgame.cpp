@@ -42,9 +42,9 @@ void QvGame::Die(const ThrowableObject&) {
     QuitProcess(-1);
 }
 
-void QvGame::PrepareGame() {
+void QvGame::PrepareGame(int width, int height) {
     if (started || !delegate) return;
-    Guarded([&] { delegate->PrepareGame(); });
+    Guarded([&] { delegate->PrepareGame(width, height); });
 }
 
 void QvGame::StartGame() {

@@ -26,9 +26,10 @@
 class QvGameDelegate {
 public:
     virtual ~QvGameDelegate() = default;
-    // Before the first window opens: start-up work that needs no window (the
-    // audio device) may begin here, on threads of its own, and overlap it.
-    virtual void PrepareGame() {}
+    // Before the first window opens, with the size it will have: start-up
+    // work that needs no window (the audio device, the loading screen's
+    // pictures) may begin here, on threads of its own, and overlap it.
+    virtual void PrepareGame(int width, int height) { (void)width, (void)height; }
     virtual void StartGame() {}
     virtual void SuspendGame() {}
     virtual void ResumeGame() {}
@@ -102,7 +103,7 @@ public:
     [[noreturn]] virtual void Die(const ThrowableObject& exception);
 
     // Events, each passed to the delegate only when the guards allow it.
-    virtual void PrepareGame();
+    virtual void PrepareGame(int width, int height);
     virtual void StartGame();
     virtual void SuspendGame();
     virtual void ResumeGame();

@@ -117,8 +117,20 @@ protected:
     CommandLine commandLine;
     bool windowFullscreen = false;
 
+public:
+    // A first window of this size instead of the usual one, for tools that
+    // measure the game at a given size.
+    void SetFirstWindowSize(int width, int height) {
+        firstWidth = width;
+        firstHeight = height;
+    }
+
 private:
+    int firstWidth = 0, firstHeight = 0;  // 0: the usual window
     void ReleaseHeldKeys();
+    // The first window's size: the desktop's for a full-screen start, else
+    // the usual window's or the one SetFirstWindowSize gave.
+    void FirstWindowSize(int* width, int* height);
     void OpenFirstWindow();
     bool OpenWindowWithHints(const WindowRequest& request);
     // Pointer positions arrive in screen coordinates; the game draws in framebuffer pixels.

@@ -15,7 +15,7 @@ public:
     explicit DeliveryTap(ReplayRecorder& recorder) : recorder(recorder) {}
 
     // Opens devices ahead; nothing the game sees, so nothing is recorded.
-    void PrepareGame() override { inner->PrepareGame(); }
+    void PrepareGame(int width, int height) override { inner->PrepareGame(width, height); }
     void StartGame() override { recorder.Deliver(ReplayKind::start, nullptr, [&] { inner->StartGame(); }); }
     void SuspendGame() override { recorder.Deliver(ReplayKind::suspend, nullptr, [&] { inner->SuspendGame(); }); }
     void ResumeGame() override { recorder.Deliver(ReplayKind::resume, nullptr, [&] { inner->ResumeGame(); }); }

@@ -1,5 +1,7 @@
 // Image banks and the loading screen.
 //
+//   OnPrepare(w, h);    // before the window opens: the logo and the font start
+//                       // decoding on other threads, for Reload to take
 //   Reload();           // picks the resolution, loads the logo and the font at
 //                       // once, and starts the loader (loadStage = 1)
 //   // OnUpdate then calls Loader() once a tick while loadStage > 0: each call
@@ -17,6 +19,7 @@
 // replay draws it scaled by hdScale = 1 / hdFactor, so a bank keeps its size
 // in virtual pixels. OnRender sets loadStage back to 1 whenever the window
 // size changes, so everything is loaded again in the resolution that suits it.
+#include "graphics/decode_ahead.h"
 #include "graphics/graphics.h"
 #include "graphics/image.h"
 #include "shell/assets.h"
@@ -31,6 +34,10 @@ constexpr int kBlankSide = 2048;
 // Window sides above these load the "-hd" and "-hd2" pictures.
 constexpr int kHdAbove = 630;
 constexpr int kHd2Above = 1230;
+
+// The loading screen's own pictures.
+constexpr std::u16string_view kMakerLogoPicture = u"common/ObloLogo";
+constexpr std::u16string_view kFontPicture = u"fonts/shadow_editundo";
 
 bool IsBank(int bank) { return bank >= 0 && bank < MyApp::kImageBanks; }
 
@@ -88,18 +95,29 @@ void MyApp::ReserveImg(int bank, int width, int height) {
 
 // Larger windows load larger pictures, drawn scaled down by hdScale so that a
 // bank always has the same size in virtual pixels.
+namespace {
+
+// The picture resolution for a window of this size.
+int HdFactorFor(int width, int height) {
+    if (width > kHd2Above || height > kHd2Above) return 4;
+    if (width > kHdAbove || height > kHdAbove) return 2;
+    return 1;
+}
+
+}  // namespace
+
 void MyApp::ChooseResolution() {
-    int width = app::_devWidth, height = app::_devHeight;
-    hdFactor = 1;
-    hdScale = 1.0f;
-    if (width > kHdAbove || height > kHdAbove) {
-        hdFactor = 2;
-        hdScale = 0.5f;
-    }
-    if (width > kHd2Above || height > kHd2Above) {
-        hdFactor = 4;
-        hdScale = 0.25f;
-    }
+    hdFactor = HdFactorFor(app::_devWidth, app::_devHeight);
+    hdScale = hdFactor == 4 ? 0.25f : hdFactor == 2 ? 0.5f : 1.0f;
+}
+
+// The loading screen's pictures start decoding on other threads while the
+// window opens; Reload then takes them.
+int MyApp::OnPrepare(int width, int height) {
+    const int factor = HdFactorFor(width, height);
+    graphics::DecodeAhead(PicturePath(kMakerLogoPicture, factor));
+    graphics::DecodeAhead(PicturePath(kFontPicture, factor));
+    return 0;
 }
 
 void MyApp::Reload() {
@@ -107,8 +125,8 @@ void MyApp::Reload() {
     backAlpha = 1;
     ChooseResolution();
     // The loading screen draws the logo and the text from its first frame.
-    LoadImg(kBankMakerLogo, u"common/ObloLogo", 256, 256, 1, Image::CentreHandle);
-    LoadFont(kBankFont, u"fonts/shadow_editundo", 7, 10);
+    LoadImg(kBankMakerLogo, kMakerLogoPicture, 256, 256, 1, Image::CentreHandle);
+    LoadFont(kBankFont, kFontPicture, 7, 10);
     loadStage = 1;
 }
 
@@ -130,7 +148,7 @@ void MyApp::Loader() {
         LoadSFX(kSfxConfirm);
         break;
     case 4:
-        LoadImg(kBankMakerLogo, u"common/ObloLogo", 256, 256, 1, kCentre);
+        LoadImg(kBankMakerLogo, kMakerLogoPicture, 256, 256, 1, kCentre);
         // The studio sting belongs to the first start only, not to every resize.
         if (logoSoundPlayed == 0) {
             PlaySFX(kSfxLogo, 1, 1, 0);
@@ -138,7 +156,7 @@ void MyApp::Loader() {
         }
         break;
     case 5:
-        LoadFont(kBankFont, u"fonts/shadow_editundo", 7, 10);
+        LoadFont(kBankFont, kFontPicture, 7, 10);
         LoadSFX(kSfxMove);
         break;
     case 6:

@@ -132,6 +132,7 @@ public:
 
     // ---- App hooks (myapp.cpp, draw_list.cpp) ----
     int OnCreate() override;
+    int OnPrepare(int width, int height) override;
     int OnUpdate() override;
     int OnRender() override;
     int OnSuspend() override;

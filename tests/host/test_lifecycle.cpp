@@ -216,7 +216,7 @@ TEST(GameDelegate, AudioOpenedAheadIsTheDeviceTheGameStartsWith) {
     App* created = new App();
     GameDelegate* delegate = app::_delegate;
     testing::internal::CaptureStdout();
-    host.PrepareGame();
+    host.PrepareGame(640, 480);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing is said before the game starts";
     EXPECT_EQ(delegate->audio, nullptr);
     testing::internal::CaptureStdout();

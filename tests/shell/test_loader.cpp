@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/decode_ahead.h"
 #include "graphics/image.h"
 #include "host/image_decode.h"
 #include "host/qvstring.h"
@@ -126,6 +127,33 @@ TEST_P(ResolutionTest, TheWindowPicksThePictureResolution) {
     host.Tick();
     EXPECT_EQ(FrameWidth(97), 32 * c.hdFactor);
     EXPECT_EQ(game->imageSizes[3 * 97 + 1], 32 * c.hdFactor);
+}
+
+// Told the first window's size before it opens, the game starts decoding the
+// logo and the font Reload will load at that size; Reload takes them.
+TEST_P(ResolutionTest, PreparingDecodesReloadsPicturesAheadInTheResolutionItLoads) {
+    const SizeCase c = GetParam();
+    host.SetWindowSize(c.width, c.height);
+    game = host.MakeApp<MyApp>();
+    host.PrepareGame(c.width, c.height);
+    const String suffix = c.hdFactor == 4 ? u"-hd2.png" : c.hdFactor == 2 ? u"-hd.png" : u".png";
+    EXPECT_EQ(graphics::PathsDecodingAhead(),
+              (std::vector<String>{u"tarvik://data/common/ObloLogo" + suffix,
+                                   u"tarvik://data/fonts/shadow_editundo" + suffix}));
+    host.StartGame();
+    EXPECT_TRUE(graphics::PathsDecodingAhead().empty()) << "Reload took both";
+    EXPECT_EQ(FrameWidth(kLogoBank), 256 * c.hdFactor);
+    EXPECT_EQ(FrameWidth(kFontBank), 16 * c.hdFactor);
+}
+
+TEST_F(LoaderTest, PicturesDecodedAheadForAnotherSizeAreDroppedWhenTheGameStarts) {
+    host.SetWindowSize(640, 480);
+    game = host.MakeApp<MyApp>();
+    host.PrepareGame(1920, 1080);  // the desktop's size, say, and full screen was then refused
+    EXPECT_EQ(graphics::PathsDecodingAhead().size(), 2u);
+    host.StartGame();
+    EXPECT_TRUE(graphics::PathsDecodingAhead().empty());
+    EXPECT_EQ(FrameWidth(kLogoBank), 256 * 2) << "the window's own resolution";
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, ResolutionTest,

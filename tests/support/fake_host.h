@@ -35,10 +35,16 @@ public:
     // the delegate and the devices StartGame made go with the host.
     template <typename AppType>
     AppType* CreateApp() {
+        AppType* created = MakeApp<AppType>();
+        StartGame();
+        return created;
+    }
+    // The App constructed and registered, not started (PrepareGame may come first).
+    template <class AppType>
+    AppType* MakeApp() {
         auto* created = new AppType();
         createdApp = created;
         createdDelegate = app::_delegate;
-        StartGame();
         return created;
     }
 

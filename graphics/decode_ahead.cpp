@@ -1,0 +1,84 @@
+#include "graphics/decode_ahead.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <optional>
+
+#include "host/data.h"
+#include "host/image_decode.h"
+#include "host/qvgame.h"
+
+namespace graphics {
+
+namespace {
+
+struct Decoded {
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0, depth = 0;
+};
+
+struct Pending {
+    String dataPath;
+    std::vector<unsigned char> file;  // read before the thread starts; it reads only these bytes
+    std::future<Decoded> decoded;
+};
+
+std::vector<Pending>& PendingPictures() {
+    static std::vector<Pending> pending;
+    return pending;
+}
+
+Decoded Decode(const unsigned char* bytes, size_t size) {
+    Decoded out;
+    out.pixels = DecodeImageBytes(bytes, size, &out.width, &out.height, &out.depth);
+    return out;
+}
+
+}  // namespace
+
+void DecodeAhead(const String& path) {
+#ifndef __EMSCRIPTEN__
+    if (!QvGame::_game) return;
+    Pending picture;
+    picture.dataPath = data::FixDataPath(path);
+    std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(picture.dataPath);
+    if (!file) return;  // the usual load will find it missing
+    picture.file = std::move(*file);
+    // Moving the vector (as the list grows) keeps its buffer where it is, so
+    // the thread may read it there.
+    picture.decoded = std::async(std::launch::async, Decode, picture.file.data(), picture.file.size());
+    PendingPictures().push_back(std::move(picture));
+#else
+    (void)path;
+#endif
+}
+
+bool TakeDecodedAhead(const String& dataPath, DecodedPicture* picture) {
+    std::vector<Pending>& pending = PendingPictures();
+    auto found = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.dataPath == dataPath; });
+    if (found == pending.end()) return false;
+    Decoded decoded = found->decoded.get();
+    std::vector<unsigned char> file = std::move(found->file);
+    pending.erase(found);
+    if (!decoded.pixels) return false;
+    picture->file = std::move(file);
+    picture->pixels = decoded.pixels;
+    picture->width = decoded.width;
+    picture->height = decoded.height;
+    picture->depth = decoded.depth;
+    return true;
+}
+
+void DropDecodedAhead() {
+    for (Pending& picture : PendingPictures()) free(picture.decoded.get().pixels);
+    PendingPictures().clear();
+}
+
+std::vector<String> PathsDecodingAhead() {
+    std::vector<String> paths;
+    for (const Pending& picture : PendingPictures()) paths.push_back(picture.dataPath);
+    return paths;
+}
+
+}  // namespace graphics
