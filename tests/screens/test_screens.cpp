@@ -79,7 +79,11 @@ protected:
         host.SetWindowSize(GetParam().width, GetParam().height);
         host.clockMs = 1000;
         glapi::UseRealGL();
-        game = host.CreateApp<MyApp>();
+        // As the real host starts it: told the window's size first, the game
+        // decodes the loading screen's pictures ahead.
+        game = host.MakeApp<MyApp>();
+        host.PrepareGame(GetParam().width, GetParam().height);
+        host.StartGame();
     }
     void TearDown() override { delete game; }
 
