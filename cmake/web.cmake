@@ -17,7 +17,10 @@ file(GLOB_RECURSE ZT_WEB_SOURCES CONFIGURE_DEPENDS
   host/*.cpp graphics/*.cpp audio/*.cpp input/*.cpp shell/*.cpp game/*.cpp)
 list(REMOVE_ITEM ZT_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/host/glfw_joysticks.cpp
   # recording and playing back from the command line: the desktop program's
-  ${CMAKE_CURRENT_SOURCE_DIR}/host/replay_main.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/host/replay_main.cpp
+  # emscripten has zlib only as a port it downloads: pictures are decoded
+  # whole, as they always were here (ZT_NO_PNG_ROWS)
+  ${CMAKE_CURRENT_SOURCE_DIR}/host/png_rows.cpp)
 
 set(ZT_WEB_STB_DIR ${CMAKE_CURRENT_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${ZT_WEB_STB_DIR})
@@ -29,6 +32,7 @@ set(ZT_WEB_FLAGS -fwasm-exceptions)
 list(REMOVE_ITEM ZT_WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game/main.cpp)
 add_library(zentrove_web_core STATIC ${ZT_WEB_SOURCES})
 target_include_directories(zentrove_web_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(zentrove_web_core PRIVATE ZT_NO_PNG_ROWS)
 target_include_directories(zentrove_web_core SYSTEM PRIVATE ${ZT_WEB_STB_DIR})
 target_compile_options(zentrove_web_core PUBLIC ${ZT_WEB_FLAGS} PRIVATE -Wall -Wextra)
 set_source_files_properties(host/web_stb.cpp PROPERTIES COMPILE_OPTIONS -w)  # not our code

@@ -318,6 +318,9 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& pat
     if (!QvGame::_game) return false;
     std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(path);
     if (!file) return false;
+    // Straight into the texture when its rows decode; otherwise (damaged
+    // rows too) the host's decoding gives its verdict, and may name the file.
+    if (surface->SetPictureFromRows(*file)) return true;
     int w = 0, h = 0, depth = 0;
     unsigned char* pixels = QvGame::_game->DecodeImageData(path, *file, &w, &h, &depth);
     if (!pixels) return false;

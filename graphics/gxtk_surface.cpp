@@ -1,11 +1,15 @@
 #include "graphics/gxtk_surface.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "graphics/gl_api.h"
 #include "graphics/gxtk_graphics.h"
 #include "host/graphics_seq.h"
 #include "host/image_decode.h"
+#ifndef ZT_NO_PNG_ROWS
+#include "host/png_rows.h"
+#endif
 
 using glapi::gl;
 
@@ -46,6 +50,91 @@ int PowerOfTwoAtLeast(int size) {
     int power = 1;
     while (power < size) power *= 2;
     return power;
+}
+
+struct Texture {
+    uint32_t name = 0;
+    float uScale = 0;
+    float vScale = 0;
+};
+
+// A new bound texture of a picture's size, its content undefined.
+Texture SpecifyTexture(uint32_t format, int width, int height) {
+    Texture texture;
+    gl.GenTextures(1, &texture.name);
+    gl.BindTexture(GL_TEXTURE_2D, texture.name);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    int textureWidth = width, textureHeight = height;
+    gl.TexImage2D(GL_TEXTURE_2D, 0, format, textureWidth, textureHeight, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    if (gl.GetError() != GL_NO_ERROR) {
+        // Drivers without non-power-of-two textures: a larger texture, of
+        // which only the picture's corner is ever sampled.
+        textureWidth = PowerOfTwoAtLeast(width);
+        textureHeight = PowerOfTwoAtLeast(height);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, format, textureWidth, textureHeight, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    }
+    texture.uScale = 1.0f / static_cast<float>(textureWidth);
+    texture.vScale = 1.0f / static_cast<float>(textureHeight);
+    return texture;
+}
+
+#ifndef ZT_NO_PNG_ROWS
+
+// Room for a few dozen rows of the largest pictures, and at least one row of
+// any picture.
+constexpr size_t kBandBytes = 256 * 1024;
+
+// The picture's rows, premultiplied, into the bound texture a band at a time.
+bool UploadRowsInBands(PngRows* png, uint32_t format) {
+    const size_t rowBytes = static_cast<size_t>(png->width) * png->depth;
+    const int bandRows = static_cast<int>(std::clamp<size_t>(kBandBytes / rowBytes, 1, png->height));
+    unsigned char* band = static_cast<unsigned char*>(malloc(rowBytes * bandRows));
+    if (!band) return false;
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    bool whole = true;
+    for (int y = 0; y < png->height; y += bandRows) {
+        const int rows = std::min(bandRows, png->height - y);
+        whole = ReadPngRows(png, band, rows);
+        if (!whole) break;  // the texture goes
+        PremultiplyPixels(band, png->width, rows, png->depth);
+        gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, y, png->width, rows, format, GL_UNSIGNED_BYTE, band);
+    }
+    free(band);
+    return whole;
+}
+
+// A texture made straight from the file's rows, or false (and no texture)
+// when its rows are not decoded here or turn out damaged. Never the whole
+// picture in memory: llvmpipe keeps textures in system memory, and a decoded
+// copy beside it, with the decoder's inflated rows, would double the
+// largest picture's cost at loading.
+bool TextureFromRows(const std::vector<unsigned char>& file, int width, int height, int depth, Texture* texture) {
+    PngRows png;
+    bool made = false;
+    if (OpenPngRows(&png, file.data(), file.size()) && png.width == width && png.height == height &&
+        png.depth == depth) {
+        *texture = SpecifyTexture(FormatForDepth(depth), width, height);
+        made = UploadRowsInBands(&png, FormatForDepth(depth));
+        if (!made) gl.DeleteTextures(1, &texture->name);
+    }
+    ClosePngRows(&png);
+    return made;
+}
+
+#else
+
+bool TextureFromRows(const std::vector<unsigned char>&, int, int, int, Texture*) { return false; }
+
+#endif
+
+void UseTexture(gxtkSurface* surface, const Texture& made) {
+    surface->textureSeq = glfwGraphicsSeq;
+    surface->texture = made.name;
+    surface->uScale = made.uScale;
+    surface->vScale = made.vScale;
 }
 
 }  // namespace
@@ -132,29 +221,29 @@ void gxtkSurface::Bind() {
     MakeTexture();
 }
 
+bool gxtkSurface::SetPictureFromRows(std::vector<unsigned char>& newFile) {
+    if (glfwGraphicsSeq == 0) return false;
+    int w = 0, h = 0, d = 0;
+    if (!ReadImageHeader(newFile.data(), newFile.size(), &w, &h, &d)) return false;
+    Texture made;
+    if (!TextureFromRows(newFile, w, h, d, &made)) return false;
+    Discard();
+    SetUndecodedPicture(std::move(newFile), w, h, d);
+    UseTexture(this, made);
+    return true;
+}
+
 void gxtkSurface::MakeTexture() {
+    Texture made;
+    if (!pixels && !file.empty() && TextureFromRows(file, width, height, depth, &made)) {
+        UseTexture(this, made);
+        return;
+    }
     // Decoded before the texture is specified: drivers that keep textures in
     // system memory (llvmpipe) make a new one resident at once, and a
     // decoder's working memory on top of it would raise the peak.
     const bool filled = FillPixels();
-    textureSeq = glfwGraphicsSeq;
-    gl.GenTextures(1, &texture);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    int textureWidth = width, textureHeight = height;
-    gl.TexImage2D(GL_TEXTURE_2D, 0, format, textureWidth, textureHeight, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    if (gl.GetError() != GL_NO_ERROR) {
-        // Drivers without non-power-of-two textures: a larger texture, of
-        // which only the picture's corner is ever sampled.
-        textureWidth = PowerOfTwoAtLeast(width);
-        textureHeight = PowerOfTwoAtLeast(height);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, format, textureWidth, textureHeight, 0, format, GL_UNSIGNED_BYTE, nullptr);
-    }
-    uScale = 1.0f / static_cast<float>(textureWidth);
-    vScale = 1.0f / static_cast<float>(textureHeight);
+    UseTexture(this, SpecifyTexture(format, width, height));
     if (filled) {
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);

@@ -51,6 +51,12 @@ public:
     // its first texture is made. Should they fail to decode then, the surface
     // is transparent.
     void SetUndecodedPicture(std::vector<unsigned char> file, int newWidth, int newHeight, int newDepth);
+    // The picture in `file` with its texture made at once, its rows decoded
+    // straight into the texture a band at a time: the pixels are never all in
+    // memory. Takes the bytes and gives true only when the whole picture
+    // decoded; otherwise the surface and the bytes are as they were. Needs a
+    // context, and a file whose rows host/png_rows.h decodes.
+    bool SetPictureFromRows(std::vector<unsigned char>& file);
     // RGBA surfaces only: writes ints A<<24|R<<16|G<<8|B (row i at src[i * pitch])
     // into the rectangle at (x, y), premultiplied. A rectangle reaching outside
     // the surface, or a source too short for it, writes nothing.

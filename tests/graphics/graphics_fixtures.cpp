@@ -37,42 +37,6 @@ std::vector<uint8_t> PictureFolder::ReadBytes(const std::string& name) const {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-const std::vector<uint8_t> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-namespace {
-
-uint32_t Crc32(const uint8_t* bytes, size_t length, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void PutBigEndian32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-}  // namespace
-
-std::vector<uint8_t> PngChunk(const char type[4], const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> chunk;
-    PutBigEndian32(chunk, static_cast<uint32_t>(data.size()));
-    chunk.insert(chunk.end(), type, type + 4);
-    chunk.insert(chunk.end(), data.begin(), data.end());
-    PutBigEndian32(chunk, Crc32(chunk.data() + 4, chunk.size() - 4));
-    return chunk;
-}
-
-std::vector<uint8_t> PngHeaderChunk(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> data;
-    PutBigEndian32(data, width);
-    PutBigEndian32(data, height);
-    data.insert(data.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
-    return PngChunk("IHDR", data);
-}
-
 RecordedGraphics::RecordedGraphics() {
     host.dataFolder = pictures.path;
     glfwGraphicsSeq = 1;

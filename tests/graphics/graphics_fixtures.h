@@ -18,6 +18,7 @@
 #include "graphics/gl_recorder.h"
 #include "graphics/graphics.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/png_builder.h"
 
 class PictureFolder {
 public:
@@ -31,10 +32,6 @@ public:
     std::string path;
 };
 
-// A PNG made of raw chunks, for pictures no encoder would write.
-std::vector<uint8_t> PngChunk(const char type[4], const std::vector<uint8_t>& data);
-std::vector<uint8_t> PngHeaderChunk(uint32_t width, uint32_t height);
-extern const std::vector<uint8_t> kPngSignature;
 
 // A FakeHost whose data folder is a PictureFolder, and a device on it whose
 // OpenGL calls go to `recorder`. "A context exists" (glfwGraphicsSeq 1).

@@ -18,12 +18,6 @@ long PeakResidentKb() {
     return usage.ru_maxrss;
 }
 
-std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // A PNG of a size it claims, with a few bytes of image data.
 std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
     return Concat({kPngSignature, PngHeaderChunk(width, height), PngChunk("IDAT", {0x78, 0x9c, 0x03, 0x00}),

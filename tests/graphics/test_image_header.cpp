@@ -13,10 +13,6 @@ namespace {
 
 void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
 
-void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
 // zlib data holding `raw` in one stored (uncompressed) block.
 std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> z = {0x78, 0x01, 0x01};
@@ -28,7 +24,7 @@ std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw) {
         a = (a + byte) % 65521;
         b = (b + a) % 65521;
     }
-    PutBigEndian(z, b << 16 | a);
+    PutBigEndian32(z, b << 16 | a);
     return z;
 }
 
@@ -46,8 +42,8 @@ void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
 std::vector<uint8_t> PngOf(const HeaderCase& c) {
     constexpr int kWidth = 3, kHeight = 2;
     std::vector<uint8_t> header;
-    PutBigEndian(header, kWidth);
-    PutBigEndian(header, kHeight);
+    PutBigEndian32(header, kWidth);
+    PutBigEndian32(header, kHeight);
     header.insert(header.end(), {8, c.colourType, 0, 0, 0});
     std::vector<uint8_t> rows;
     for (int y = 0; y < kHeight; ++y) {

@@ -2,12 +2,14 @@
 // ReadPixels. Skipped without an X display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/graphics_seq.h"
+#include "host/image_decode.h"
 #include "tests/graphics/graphics_fixtures.h"
 
 namespace {
@@ -226,3 +228,43 @@ TEST_F(RealGl, ShapesScissorAndClearReachThePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The texture's level 0 as OpenGL holds it, rows packed tight.
+std::vector<uint8_t> TextureBytes(const gxtkSurface& surface) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(surface.width) * surface.height * surface.depth);
+    glBindTexture(GL_TEXTURE_2D, surface.texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, surface.format, GL_UNSIGNED_BYTE, bytes.data());
+    return bytes;
+}
+
+}  // namespace
+
+// Pictures larger than one band, with odd widths for every row alignment: the
+// texture made a band of rows at a time holds exactly the bytes of the one
+// made from the whole decoded picture.
+TEST_F(RealGl, ATextureMadeFromBandsOfRowsEqualsOneMadeFromTheWholePicture) {
+    for (int channels = 1; channels <= 4; ++channels) {
+        const int w = 301, h = 1000;
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * channels);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 7919) >> 5 ^ i / 3);
+        const std::string name = "band" + std::to_string(channels) + ".png";
+        g.pictures.WritePng(name, w, h, channels, pixels);
+        auto banded = g.device->LoadSurface(FromUtf8("tarvik://data/" + name));
+        ASSERT_TRUE(banded);
+        ASSERT_EQ(banded->pixels, nullptr) << "made from rows";
+
+        std::vector<uint8_t> file = g.pictures.ReadBytes(name);
+        int dw = 0, dh = 0, depth = 0;
+        unsigned char* decoded = DecodeImageBytes(file.data(), file.size(), &dw, &dh, &depth);
+        ASSERT_NE(decoded, nullptr);
+        gxtkSurface whole;
+        whole.SetPicture(file, decoded, dw, dh, depth);
+        whole.Bind();
+        const std::vector<uint8_t> expected = TextureBytes(whole);
+        EXPECT_TRUE(TextureBytes(*banded) == expected) << channels << " channels";
+        EXPECT_NE(std::count(expected.begin(), expected.end(), 0), static_cast<long>(expected.size()));
+    }
+}

@@ -37,7 +37,8 @@ class Premultiply : public SurfaceTest, public ::testing::WithParamInterface<Pre
 TEST_P(Premultiply, DependsOnTheFilesChannels) {
     const PremultiplyCase& c = GetParam();
     g.pictures.WritePng("p.png", 1, 1, c.channels, c.in);
-    gxtkSurface surface;  // decoded, not yet uploaded: the pixel copy is still there
+    glfwGraphicsSeq = 0;  // no context: decoded whole, the pixel copy kept for the first texture
+    gxtkSurface surface;
     ASSERT_TRUE(g.device->LoadSurface__UNSAFE__(&surface, u"tarvik://data/p.png"));
     EXPECT_EQ(surface.depth, c.channels);
     EXPECT_EQ(surface.format, c.format);
@@ -152,6 +153,66 @@ TEST_F(SurfaceTest, LoadingMakesTheTextureAtOnceWithNearestFilteringAndThePixels
     EXPECT_EQ(upload.args[5], 2);
     EXPECT_FLOAT_EQ(surface->uScale, 1.0f / 3);
     EXPECT_FLOAT_EQ(surface->vScale, 1.0f / 2);
+}
+
+TEST_F(SurfaceTest, LoadingDecodesRowsStraightIntoTheTextureABandAtATime) {
+    const int w = 300, h = 500;  // 600 kB of pixels
+    g.pictures.WritePng("big.png", w, h, 4, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 7));
+    auto surface = Load("big.png");
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->pixels, nullptr);
+    EXPECT_EQ(surface->file, g.pictures.ReadBytes("big.png"));
+    ASSERT_EQ(g.recorder.Count(GlFn::TexImage2D), 1);
+    EXPECT_EQ(g.recorder.Of(GlFn::TexImage2D)[0].args[8], 0) << "specified without data";
+
+    // Bands of whole rows, top to bottom, after the unpack alignment is set.
+    int nextRow = 0, bands = 0;
+    bool aligned = false;
+    for (const GlCall& call : g.recorder.calls) {
+        if (call.fn == GlFn::PixelStorei && call.args[0] == GL_UNPACK_ALIGNMENT && call.args[1] == 1) aligned = true;
+        if (call.fn != GlFn::TexSubImage2D) continue;
+        EXPECT_TRUE(aligned);
+        EXPECT_EQ(call.args[2], 0);
+        EXPECT_EQ(call.args[3], nextRow);
+        EXPECT_EQ(call.args[4], w);
+        EXPECT_LE(call.args[5] * w * 4, 256 * 1024) << "a band's buffer is small";
+        nextRow += static_cast<int>(call.args[5]);
+        ++bands;
+    }
+    EXPECT_EQ(nextRow, h);
+    EXPECT_GT(bands, 1);
+}
+
+// Rows that turn out damaged after the texture was begun: the texture goes,
+// and decoding the file whole decides, as for any picture.
+TEST_F(SurfaceTest, RowsDamagedMidwayLeaveTheVerdictToTheWholeDecode) {
+    const int w = 4, h = 6;
+    std::vector<uint8_t> rows = FilteredRows(w, h, 4, std::vector<uint8_t>(w * h * 4, 200), {0});
+    rows[3 * (1 + w * 4)] = 5;  // no such filter
+    g.pictures.WriteBytes("bad-row.png", PngFile(PngHeaderChunk(w, h), Zlib(rows)));
+    EXPECT_FALSE(Load("bad-row.png"));
+    EXPECT_EQ(g.recorder.Count(GlFn::GenTextures), 1);
+    EXPECT_EQ(g.recorder.Count(GlFn::DeleteTextures), 1);
+
+    // zlib's stream ends with the file here, which the rows refuse and
+    // stb_image takes.
+    rows[3 * (1 + w * 4)] = 0;
+    const auto n = static_cast<uint16_t>(rows.size());
+    g.pictures.WriteBytes("tight.png", PngFile(PngHeaderChunk(w, h), Concat({{0x78, 0x01, 0x01, uint8_t(n), uint8_t(n >> 8),
+                                                                                 uint8_t(~n), uint8_t(~n >> 8)}, rows})));
+    g.recorder.Clear();
+    auto tight = Load("tight.png");
+    ASSERT_TRUE(tight);
+    EXPECT_EQ(g.recorder.Count(GlFn::GenTextures), 2) << "the rows' texture, then the whole picture's";
+    EXPECT_EQ(g.recorder.Count(GlFn::DeleteTextures), 1);
+    EXPECT_EQ(tight->textureSeq, 1);
+    EXPECT_EQ(tight->pixels, nullptr);
+    EXPECT_FALSE(tight->file.empty());
+
+    auto onDemand = g.device->LoadSurfaceOnDemand(u"tarvik://data/bad-row.png");
+    ASSERT_TRUE(onDemand) << "its header is sound";
+    onDemand->Bind();
+    EXPECT_EQ(Bytes(*onDemand), std::vector<uint8_t>(w * h * 4, 0)) << "transparent, as any that never decodes";
 }
 
 TEST_F(SurfaceTest, ARefusedSizeIsMadeAgainAtPowersOfTwo) {
@@ -284,6 +345,7 @@ TEST_F(SurfaceTest, WritePixelsOutsideTheSurfaceOrPastTheSourceWritesNothing) {
     EXPECT_TRUE(g.recorder.calls.empty());
 
     g.pictures.WritePng("rgb.png", 1, 1, 3, {1, 2, 3});
+    glfwGraphicsSeq = 0;  // the pixel copy kept, to be looked at
     gxtkSurface rgb;
     ASSERT_TRUE(g.device->LoadSurface__UNSAFE__(&rgb, u"tarvik://data/rgb.png"));
     g.device->WritePixels2(&rgb, source, 0, 0, 1, 1, 0, 1);
