@@ -2,7 +2,9 @@
 // bytes as a file. Whenever the rows give a whole picture, decoding the file
 // whole (DecodeImageBytes) must succeed with exactly the same pixels; the
 // rows may fail where stb_image succeeds, never the other way round. The rows
-// are asked for in bands of a size taken from the input, to vary the calls.
+// are asked for in bands of a size taken from the input, to vary the calls,
+// and go through a band's buffer: a header's claimed size costs the harness
+// nothing until the rows have all decoded.
 //
 // fuzz-sources: host/png_rows.cpp host/image_decode.cpp fuzz/stb_image_impl.cpp
 // fuzz-libs: -lz
@@ -14,27 +16,39 @@
 #include "host/image_decode.h"
 #include "host/png_rows.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+// Decodes the file by rows, each band checked against `expected` when given;
+// whether the rows gave the whole picture.
+bool DecodeByRows(const uint8_t* data, size_t size, int band, const unsigned char* expected, PngRows* info) {
     PngRows png;
-    if (!OpenPngRows(&png, data, size)) {
-        ClosePngRows(&png);
-        return 0;
-    }
+    bool whole = OpenPngRows(&png, data, size);
     const size_t rowBytes = static_cast<size_t>(png.width) * png.depth;
-    std::vector<unsigned char> rows(rowBytes * png.height);
-    const int band = 1 + data[size - 1] % 16;
-    bool whole = true;
+    std::vector<unsigned char> rows(rowBytes * band);
     for (int y = 0; whole && y < png.height; y += band) {
         const int count = png.height - y < band ? png.height - y : band;
-        whole = ReadPngRows(&png, rows.data() + rowBytes * y, count);
+        whole = ReadPngRows(&png, rows.data(), count);
+        if (whole && expected && memcmp(rows.data(), expected + rowBytes * y, rowBytes * count) != 0) abort();
     }
+    info->width = png.width;
+    info->height = png.height;
+    info->depth = png.depth;
     ClosePngRows(&png);
-    if (!whole) return 0;
+    return whole;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const int band = 1 + data[size - 1] % 16;
+    PngRows info;
+    if (!DecodeByRows(data, size, band, nullptr, &info)) return 0;
     int width = 0, height = 0, depth = 0;
     unsigned char* pixels = DecodeImageBytes(data, size, &width, &height, &depth);
     if (!pixels) abort();  // the rows gave a picture stb_image refuses
-    if (width != png.width || height != png.height || depth != png.depth) abort();
-    if (memcmp(pixels, rows.data(), rows.size()) != 0) abort();
+    if (width != info.width || height != info.height || depth != info.depth) abort();
+    if (!DecodeByRows(data, size, band, pixels, &info)) abort();  // and not again
     free(pixels);
     return 0;
 }

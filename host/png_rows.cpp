@@ -30,6 +30,7 @@ bool ChunksAreHandled(const unsigned char* file, size_t size, size_t* compressed
          at += kChunkOverhead + ChunkLength(file + at), first = false) {
         const unsigned char* chunk = file + at;
         const uint32_t length = ChunkLength(chunk);
+        if (length > size - at - kChunkOverhead) return false;
         if (IsType(chunk, "IEND")) return *compressedBytes > 0;
         if (IsType(chunk, "IHDR")) {
             if (!first) return false;  // stb_image refuses a second one
@@ -56,7 +57,7 @@ bool FeedNextDataChunk(PngRows* png) {
     while (png->fileSize - png->nextChunk >= kChunkOverhead) {
         const unsigned char* chunk = png->file + png->nextChunk;
         const uint32_t length = ChunkLength(chunk);
-        if (IsType(chunk, "IEND")) return false;
+        if (IsType(chunk, "IEND") || length > png->fileSize - png->nextChunk - kChunkOverhead) return false;
         png->nextChunk += kChunkOverhead + length;
         if (IsType(chunk, "IDAT")) {
             png->stream.next_in = const_cast<unsigned char*>(chunk + 8);  // zlib never writes its input
