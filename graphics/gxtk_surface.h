@@ -6,7 +6,9 @@
 // comes back from those bytes for the next texture -- even when the file
 // itself has gone by then. Any other surface keeps its pixel copy. A picture
 // loaded on demand (LoadSurfaceOnDemand) has only its bytes until its first
-// draw: a picture nothing draws costs no pixels and no texture.
+// draw: a picture nothing draws costs no pixels and no texture. Where it can,
+// a texture is made from the file's rows, decoded a band at a time straight
+// into it (host/png_rows.h): then the decoded pixels are never all in memory.
 //
 //   std::unique_ptr<gxtkSurface> s = device->LoadSurface(u"tarvik://data/ship.png");  // or null
 //   s->Width();  s->Height();
