@@ -20,7 +20,8 @@ struct Decoded {
 
 struct Pending {
     String dataPath;
-    std::vector<unsigned char> file;  // read before the thread starts; it reads only these bytes
+    KeptFile file;
+    std::vector<unsigned char> bytes;  // read before the thread starts; it reads only these
     std::future<Decoded> decoded;
 };
 
@@ -42,12 +43,11 @@ void DecodeAhead(const String& path) {
     if (!QvGame::_game) return;
     Pending picture;
     picture.dataPath = data::FixDataPath(path);
-    std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(picture.dataPath);
-    if (!file) return;  // the usual load will find it missing
-    picture.file = std::move(*file);
+    picture.file = QvGame::_game->LoadKeptData(picture.dataPath, &picture.bytes);
+    if (picture.file.empty()) return;  // the usual load will find it missing
     // Moving the vector (as the list grows) keeps its buffer where it is, so
     // the thread may read it there.
-    picture.decoded = std::async(std::launch::async, Decode, picture.file.data(), picture.file.size());
+    picture.decoded = std::async(std::launch::async, Decode, picture.bytes.data(), picture.bytes.size());
     PendingPictures().push_back(std::move(picture));
 #else
     (void)path;
@@ -59,7 +59,7 @@ bool TakeDecodedAhead(const String& dataPath, DecodedPicture* picture) {
     auto found = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.dataPath == dataPath; });
     if (found == pending.end()) return false;
     Decoded decoded = found->decoded.get();
-    std::vector<unsigned char> file = std::move(found->file);
+    KeptFile file = std::move(found->file);
     pending.erase(found);
     if (!decoded.pixels) return false;
     picture->file = std::move(file);

@@ -15,14 +15,15 @@
 
 #include <vector>
 
+#include "host/kept_file.h"
 #include "host/qvstring.h"
 
 namespace graphics {
 
-// A picture file's bytes and its decoded, not yet premultiplied pixels
+// A picture's file, kept, and its decoded, not yet premultiplied pixels
 // (malloc family: whoever takes them frees them).
 struct DecodedPicture {
-    std::vector<unsigned char> file;
+    KeptFile file;
     unsigned char* pixels = nullptr;
     int width = 0, height = 0, depth = 0;
 };

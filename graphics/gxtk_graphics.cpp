@@ -316,28 +316,30 @@ std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurface(const String& path) {
 
 bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
     if (!QvGame::_game) return false;
-    std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(path);
-    if (!file) return false;
+    std::vector<unsigned char> bytes;
+    KeptFile file = QvGame::_game->LoadKeptData(path, &bytes);
+    if (file.empty()) return false;
     // Straight into the texture when its rows decode; otherwise (damaged
     // rows too) the host's decoding gives its verdict, and may name the file.
-    if (surface->SetPictureFromRows(*file)) return true;
+    if (surface->SetPictureFromRows(bytes, file)) return true;
     int w = 0, h = 0, depth = 0;
-    unsigned char* pixels = QvGame::_game->DecodeImageData(path, *file, &w, &h, &depth);
+    unsigned char* pixels = QvGame::_game->DecodeImageData(path, bytes, &w, &h, &depth);
     if (!pixels) return false;
-    surface->SetPicture(std::move(*file), pixels, w, h, depth);
+    surface->SetPicture(std::move(file), pixels, w, h, depth);
     return true;
 }
 
 std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurfaceOnDemand(const String& path) {
     if (!QvGame::_game) return nullptr;
-    std::optional<std::vector<unsigned char>> file = QvGame::_game->LoadData(path);
-    if (!file) return nullptr;
+    std::vector<unsigned char> bytes;
+    KeptFile file = QvGame::_game->LoadKeptData(path, &bytes);
+    if (file.empty()) return nullptr;
     int w = 0, h = 0, depth = 0;
     // A header this decoder refuses: the host's own decoding has its say, and
     // may name the damaged file.
-    if (!ReadImageHeader(file->data(), file->size(), &w, &h, &depth)) return LoadSurface(path);
+    if (!ReadImageHeader(bytes.data(), bytes.size(), &w, &h, &depth)) return LoadSurface(path);
     auto surface = std::make_unique<gxtkSurface>();
-    surface->SetUndecodedPicture(std::move(*file), w, h, depth);
+    surface->SetUndecodedPicture(std::move(file), w, h, depth);
     return surface;
 }
 

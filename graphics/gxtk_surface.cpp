@@ -150,7 +150,7 @@ void gxtkSurface::Discard() {
     }
     free(pixels);
     pixels = nullptr;
-    file = std::vector<unsigned char>();
+    file = KeptFile();
 }
 
 void gxtkSurface::SetData(unsigned char* newPixels, int newWidth, int newHeight, int newDepth) {
@@ -161,7 +161,7 @@ void gxtkSurface::SetData(unsigned char* newPixels, int newWidth, int newHeight,
     depth = newDepth;
     format = FormatForDepth(newDepth);
     PremultiplyPixels(pixels, width, height, depth);
-    file = std::vector<unsigned char>();
+    file = KeptFile();
     ScaleToOwnSize();
 }
 
@@ -170,26 +170,24 @@ void gxtkSurface::ScaleToOwnSize() {
     vScale = height > 0 ? 1.0f / static_cast<float>(height) : 0;
 }
 
-void gxtkSurface::SetPicture(std::vector<unsigned char> newFile, unsigned char* newPixels, int newWidth,
-                             int newHeight, int newDepth) {
+void gxtkSurface::SetPicture(KeptFile newFile, unsigned char* newPixels, int newWidth, int newHeight,
+                             int newDepth) {
     SetData(newPixels, newWidth, newHeight, newDepth);
     file = std::move(newFile);
-    file.shrink_to_fit();  // read in blocks, it may have room to spare
 }
 
-void gxtkSurface::SetUndecodedPicture(std::vector<unsigned char> newFile, int newWidth, int newHeight,
-                                      int newDepth) {
+void gxtkSurface::SetUndecodedPicture(KeptFile newFile, int newWidth, int newHeight, int newDepth) {
     SetData(nullptr, newWidth, newHeight, newDepth);
     file = std::move(newFile);
-    file.shrink_to_fit();
 }
 
-// The pixel copy again, decoded from the kept file bytes.
+// The pixel copy again, decoded from the kept file's bytes.
 bool gxtkSurface::RestorePixels() {
     if (pixels) return true;
     if (file.empty()) return false;
+    const std::vector<unsigned char> bytes = file.Bytes();
     int w = 0, h = 0, d = 0;
-    unsigned char* decoded = DecodeImageBytes(file.data(), file.size(), &w, &h, &d);
+    unsigned char* decoded = DecodeImageBytes(bytes.data(), bytes.size(), &w, &h, &d);
     if (!decoded) return false;
     if (w != width || h != height || d != depth) {  // cannot happen to bytes that decoded once
         free(decoded);
@@ -206,7 +204,7 @@ bool gxtkSurface::FillPixels() {
     if (!RestorePixels() && !file.empty()) {
         // Bytes that never decoded (a picture loaded on demand from a damaged
         // file): it draws nothing, now and in every later context.
-        file = std::vector<unsigned char>();
+        file = KeptFile();
         pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, depth));
     }
     return pixels != nullptr;
@@ -221,12 +219,12 @@ void gxtkSurface::Bind() {
     MakeTexture();
 }
 
-bool gxtkSurface::SetPictureFromRows(std::vector<unsigned char>& newFile) {
+bool gxtkSurface::SetPictureFromRows(const std::vector<unsigned char>& bytes, KeptFile& newFile) {
     if (glfwGraphicsSeq == 0) return false;
     int w = 0, h = 0, d = 0;
-    if (!ReadImageHeader(newFile.data(), newFile.size(), &w, &h, &d)) return false;
+    if (!ReadImageHeader(bytes.data(), bytes.size(), &w, &h, &d)) return false;
     Texture made;
-    if (!TextureFromRows(newFile, w, h, d, &made)) return false;
+    if (!TextureFromRows(bytes, w, h, d, &made)) return false;
     Discard();
     SetUndecodedPicture(std::move(newFile), w, h, d);
     UseTexture(this, made);
@@ -235,7 +233,7 @@ bool gxtkSurface::SetPictureFromRows(std::vector<unsigned char>& newFile) {
 
 void gxtkSurface::MakeTexture() {
     Texture made;
-    if (!pixels && !file.empty() && TextureFromRows(file, width, height, depth, &made)) {
+    if (!pixels && !file.empty() && TextureFromRows(file.Bytes(), width, height, depth, &made)) {
         UseTexture(this, made);
         return;
     }
@@ -261,7 +259,7 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, std::span<const int> sr
     if (static_cast<long long>(h - 1) * pitch + w > static_cast<long long>(src.size())) return;
     // Written pixels are no longer the file's: the surface keeps its own copy from now on.
     RestorePixels();
-    file = std::vector<unsigned char>();
+    file = KeptFile();
     if (!pixels) {
         pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, 4));
         if (!pixels) return;

@@ -1,19 +1,20 @@
 // A picture held for the graphics device: an OpenGL texture, and what it takes
 // to make the texture again whenever the host opens a new window (a new
 // OpenGL context; `glfwGraphicsSeq` tells which context a texture belongs to).
-// A picture loaded from a file keeps the file's bytes, a few percent of its
-// pixels: the decoded pixel copy goes as soon as the texture has them, and
-// comes back from those bytes for the next texture -- even when the file
-// itself has gone by then. Any other surface keeps its pixel copy. A picture
-// loaded on demand (LoadSurfaceOnDemand) has only its bytes until its first
-// draw: a picture nothing draws costs no pixels and no texture. Where it can,
+// A picture loaded from a file keeps the file (host/kept_file.h: open, so it
+// costs no memory of the process): the decoded pixel copy goes as soon as the
+// texture has them, and comes back from the file's bytes for the next texture
+// -- even when the file has been deleted or replaced by then. Any other
+// surface keeps its pixel copy. A picture loaded on demand
+// (LoadSurfaceOnDemand) has only its file until its first draw: a picture
+// nothing draws costs no pixels and no texture. Where it can,
 // a texture is made from the file's rows, decoded a band at a time straight
 // into it (host/png_rows.h): then the decoded pixels are never all in memory.
 //
 //   std::unique_ptr<gxtkSurface> s = device->LoadSurface(u"tarvik://data/ship.png");  // or null
 //   s->Width();  s->Height();
 //   s->Bind();     // current texture; made first if this context has none yet
-//   s->Discard();  // texture, pixel copy and file bytes go (also done on destruction)
+//   s->Discard();  // texture, pixel copy and kept file go (also done on destruction)
 //
 // Surfaces are made by gxtkGraphics (LoadSurface, CreateSurface); images
 // (graphics/image.h) cut them into frames. Nothing is bound while no context
@@ -25,6 +26,8 @@
 #include <cstdint>
 #include <span>
 #include <vector>
+
+#include "host/kept_file.h"
 
 class gxtkSurface {
 public:
@@ -45,20 +48,19 @@ public:
     // Takes ownership of a malloc'd buffer of width x height x depth bytes
     // (rows top to bottom) and premultiplies it in place.
     void SetData(unsigned char* newPixels, int newWidth, int newHeight, int newDepth);
-    // SetData with the pixels decoded from `file`, the picture file's bytes,
-    // which the surface keeps in place of its pixel copy once it has a texture.
-    void SetPicture(std::vector<unsigned char> file, unsigned char* newPixels, int newWidth, int newHeight,
-                    int newDepth);
+    // SetData with the pixels decoded from `file`'s bytes; the surface keeps
+    // the file in place of its pixel copy once it has a texture.
+    void SetPicture(KeptFile file, unsigned char* newPixels, int newWidth, int newHeight, int newDepth);
     // A picture of the given size whose pixels are decoded from `file` when
     // its first texture is made. Should they fail to decode then, the surface
     // is transparent.
-    void SetUndecodedPicture(std::vector<unsigned char> file, int newWidth, int newHeight, int newDepth);
-    // The picture in `file` with its texture made at once, its rows decoded
-    // straight into the texture a band at a time: the pixels are never all in
-    // memory. Takes the bytes and gives true only when the whole picture
-    // decoded; otherwise the surface and the bytes are as they were. Needs a
-    // context, and a file whose rows host/png_rows.h decodes.
-    bool SetPictureFromRows(std::vector<unsigned char>& file);
+    void SetUndecodedPicture(KeptFile file, int newWidth, int newHeight, int newDepth);
+    // The picture in `bytes` (read from `file`) with its texture made at
+    // once, its rows decoded straight into the texture a band at a time: the
+    // pixels are never all in memory. Takes the file and gives true only when
+    // the whole picture decoded; otherwise the surface and the file are as
+    // they were. Needs a context, and a file whose rows host/png_rows.h decodes.
+    bool SetPictureFromRows(const std::vector<unsigned char>& bytes, KeptFile& file);
     // RGBA surfaces only: writes ints A<<24|R<<16|G<<8|B (row i at src[i * pitch])
     // into the rectangle at (x, y), premultiplied. A rectangle reaching outside
     // the surface, or a source too short for it, writes nothing.
@@ -77,7 +79,7 @@ public:
     uint32_t texture = 0;  // OpenGL texture name
     float uScale = 0;  // 1 / texture width (the texture may be larger than the picture)
     float vScale = 0;
-    std::vector<unsigned char> file;  // the picture file's bytes; empty when the pixels are the surface's own
+    KeptFile file;  // the picture's file; empty when the pixels are the surface's own
 
 private:
     bool RestorePixels();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/qv.h"
+#include "host/kept_file.h"
 #include "host/qvstring.h"
 #include "host/sound_decode.h"
 
@@ -85,6 +86,9 @@ public:
     virtual String PathToFilePath(const String& path);
     virtual FILE* OpenFile(const String& path, const String& mode);
     virtual std::optional<std::vector<unsigned char>> LoadData(const String& path);
+    // LoadData that also keeps the file, to be read again later (a picture's,
+    // for the next OpenGL context); empty() when the file cannot be read.
+    virtual KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes);
     // Decoded pixels (malloc family, the caller frees) or null.
     virtual unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth);
     // The pixels of a picture file's bytes, read from path (malloc family, the

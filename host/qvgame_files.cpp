@@ -134,6 +134,20 @@ std::optional<std::vector<unsigned char>> QvGame::LoadData(const String& path) {
     return bytes;
 }
 
+KeptFile QvGame::LoadKeptData(const String& path, std::vector<unsigned char>* bytes) {
+    FILE* file = OpenFile(path, u"rb");
+    if (!file) return KeptFile();
+    *bytes = ReadWholeFile(file);
+#ifdef __EMSCRIPTEN__
+    KeptFile kept(*bytes);  // the browser's files are in memory already
+#else
+    KeptFile kept = KeptFile::OfOpenFile(file, bytes->size());
+    if (kept.empty()) kept = KeptFile(*bytes);  // no descriptor to spare: the bytes, then
+#endif
+    fclose(file);
+    return kept;
+}
+
 String QvGame::LoadString(const String& path) {
     auto bytes = LoadData(path);
     if (!bytes) return String();

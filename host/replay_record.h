@@ -68,6 +68,9 @@ public:
     String PathToFilePath(const String& path) override { return inner->PathToFilePath(path); }
     FILE* OpenFile(const String& path, const String& mode) override { return inner->OpenFile(path, mode); }
     std::optional<std::vector<unsigned char>> LoadData(const String& path) override { return inner->LoadData(path); }
+    KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes) override {
+        return inner->LoadKeptData(path, bytes);
+    }
     unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override {
         return inner->LoadImageData(path, width, height, depth);
     }

@@ -83,10 +83,10 @@ TEST_F(BadPictures, TheSurfaceIsLeftAsItWasWhenDecodingFails) {
     auto surface = std::make_unique<gxtkSurface>();
     ASSERT_TRUE(g.device->LoadSurface__UNSAFE__(surface.get(), u"tarvik://data/good.png"));
     unsigned char* pixels = surface->pixels;
-    const std::vector<unsigned char> file = surface->file;
+    const std::vector<unsigned char> file = surface->file.Bytes();
     EXPECT_FALSE(g.device->LoadSurface__UNSAFE__(surface.get(), u"tarvik://data/truncated.png"));
     EXPECT_EQ(surface->pixels, pixels);
-    EXPECT_EQ(surface->file, file);
+    EXPECT_EQ(surface->file.Bytes(), file);
     EXPECT_EQ(surface->width, 16);
 }
 

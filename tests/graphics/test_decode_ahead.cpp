@@ -35,7 +35,7 @@ TEST_F(DecodeAheadTest, GivesTheFilesBytesAndTheSamePixelsAsDecodingThem) {
     graphics::DecodedPicture picture;
     ASSERT_TRUE(graphics::TakeDecodedAhead(u"tarvik://data/glass.png", &picture));
     const std::vector<uint8_t> file = g.pictures.ReadBytes("glass.png");
-    EXPECT_EQ(picture.file, file);
+    EXPECT_EQ(picture.file.Bytes(), file);
     int w = 0, h = 0, depth = 0;
     unsigned char* expected = DecodeImageBytes(file.data(), file.size(), &w, &h, &depth);
     ASSERT_NE(expected, nullptr);

@@ -261,7 +261,7 @@ TEST_F(RealGl, ATextureMadeFromBandsOfRowsEqualsOneMadeFromTheWholePicture) {
         unsigned char* decoded = DecodeImageBytes(file.data(), file.size(), &dw, &dh, &depth);
         ASSERT_NE(decoded, nullptr);
         gxtkSurface whole;
-        whole.SetPicture(file, decoded, dw, dh, depth);
+        whole.SetPicture(KeptFile(file), decoded, dw, dh, depth);
         whole.Bind();
         const std::vector<uint8_t> expected = TextureBytes(whole);
         EXPECT_TRUE(TextureBytes(*banded) == expected) << channels << " channels";

@@ -68,7 +68,7 @@ TEST_F(SurfaceTest, AnUploadedPictureKeepsOnlyItsFileAndDecodesItForTheNextConte
     auto surface = Load("glass.png");
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->pixels, nullptr) << "the texture has them";
-    EXPECT_EQ(surface->file, g.pictures.ReadBytes("glass.png"));
+    EXPECT_EQ(surface->file.Bytes(), g.pictures.ReadBytes("glass.png"));
     std::remove(path.c_str());
 
     glfwGraphicsSeq = 2;
@@ -97,7 +97,7 @@ TEST_F(SurfaceTest, APictureLoadedOnDemandHoldsOnlyItsFileUntilItsFirstDraw) {
     EXPECT_EQ(surface->height, 2);
     EXPECT_EQ(surface->format, static_cast<GLenum>(GL_RGBA));
     EXPECT_EQ(surface->pixels, nullptr);
-    EXPECT_EQ(surface->file, g.pictures.ReadBytes("glass.png"));
+    EXPECT_EQ(surface->file.Bytes(), g.pictures.ReadBytes("glass.png"));
     EXPECT_TRUE(g.recorder.calls.empty()) << "no texture yet";
 
     g.device->BeginRender();
@@ -161,7 +161,7 @@ TEST_F(SurfaceTest, LoadingDecodesRowsStraightIntoTheTextureABandAtATime) {
     auto surface = Load("big.png");
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->pixels, nullptr);
-    EXPECT_EQ(surface->file, g.pictures.ReadBytes("big.png"));
+    EXPECT_EQ(surface->file.Bytes(), g.pictures.ReadBytes("big.png"));
     ASSERT_EQ(g.recorder.Count(GlFn::TexImage2D), 1);
     EXPECT_EQ(g.recorder.Of(GlFn::TexImage2D)[0].args[8], 0) << "specified without data";
 

@@ -230,7 +230,8 @@ TEST_P(DataFilesTest, EveryBankLoadsAndIsExactlyItsCellLayout) {
         EXPECT_EQ(surface.pixels == nullptr, b.spare) << "only the drawn banks are decoded";
         if (b.spare) {
             int w = 0, h = 0, depth = 0;
-            unsigned char* pixels = DecodeImageBytes(surface.file.data(), surface.file.size(), &w, &h, &depth);
+            const std::vector<unsigned char> bytes = surface.file.Bytes();
+            unsigned char* pixels = DecodeImageBytes(bytes.data(), bytes.size(), &w, &h, &depth);
             EXPECT_TRUE(pixels) << "the file decodes when something draws it";
             free(pixels);
             EXPECT_EQ(w, sheetW);
