@@ -277,6 +277,7 @@ bool gxtkAudio::LoadSample__UNSAFE__(gxtkSample& sample, const String& path) {
     BufferSink sink;
     if (!QvGame::_game->LoadAudioInto(path, sink)) return false;
     sample.SetBuffer(sink.Finish());
+    qvReturnFreedMemory();  // the decoding's blocks
     return true;
 }
 

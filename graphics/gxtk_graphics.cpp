@@ -6,6 +6,7 @@
 #include "graphics/decode_ahead.h"
 #include "graphics/gl_api.h"
 #include "host/graphics_seq.h"
+#include "host/qv.h"
 #include "host/image_decode.h"
 #include "host/qvgame.h"
 
@@ -311,6 +312,7 @@ std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurface(const String& path) {
         return nullptr;
     }
     surface->Bind();
+    qvReturnFreedMemory();  // the decoding's blocks
     return surface;
 }
 

@@ -6,10 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -54,25 +50,11 @@ void PrintGlfwError(int, const char* description) {
     qvPrint(FromUtf8(std::string("GLFW error: ") + description));
 }
 
-// Blocks this large (decoded pictures, bands of rows, picture files, sounds)
-// get pages of their own, which go back to the system the moment the block is
-// freed. glibc would otherwise raise this bound as large blocks are freed and
-// serve later ones from its heap, where freed memory stays resident: about
-// 3 MiB more at the peak with the "-hd2" pictures. Nothing this large is
-// allocated while the game plays, only while it loads.
-void ReturnLargeBlocksAtOnce() {
-#ifdef __GLIBC__
-    constexpr int kLargeBlockBytes = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-#endif
-}
-
 }  // namespace
 
 int QvTarvikGame::MainWith(int argc, char** argv, void (*createApp)()) {
     CommandLine line = ParseCommandLine(argc, argv);
     AnswerCommandLine(line);
-    ReturnLargeBlocksAtOnce();
     glfw2::SetErrorCallback(PrintGlfwError);
     if (!glfw2::Init()) {
         fputs("glfwInit failed\n", stdout);

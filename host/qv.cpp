@@ -1,6 +1,9 @@
 #include "host/qv.h"
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
@@ -15,6 +18,12 @@ int qvArgc = 0;
 char** qvArgv = nullptr;
 
 void qvInit() { app::InitModule(); }
+
+void qvReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 void qvPrint(std::u16string_view text) {
     std::string line = ToUtf8(text);

@@ -5,6 +5,7 @@
 //   qvPrint(u"Settings Loaded");    // a UTF-8 line on standard output, flushed
 //   qvError(u"Image frame outside surface");  // runtime error: message, exit -1
 //   qvError(u"");                   // the normal end: exit 0 at once
+//   qvReturnFreedMemory();          // after loading a picture or a sound
 //
 // Nothing runs after a stop: no destructors, no glfwTerminate, only the one
 // quit observer (see QuitProcess). The game saves whenever it is suspended,
@@ -27,6 +28,12 @@ extern char** qvArgv;
 void qvInit();
 void qvPrint(std::u16string_view text);
 [[noreturn]] void qvError(std::u16string_view message);
+// Hands the memory freed so far back to the system. Decoding a picture or a
+// sound frees large blocks that the allocator would otherwise keep resident,
+// free, in its heap, where they add to the peak that the following loads build
+// on (about 3 MiB at the "-hd2" pictures). Called after each such load only:
+// while the game plays, the allocator keeps what it reuses every frame.
+void qvReturnFreedMemory();
 
 // Prints "Tarvik Runtime Error : " and the message, then an empty line (the
 // call-stack text), and exits with status -1.
