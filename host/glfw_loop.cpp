@@ -27,10 +27,9 @@ void QvGlfwGame::SetUpdateRate(int rate) {
 int QvGlfwGame::Millisecs() { return static_cast<int>(platform->Time() * 1000.0); }
 
 void QvGlfwGame::Run() {
-    int width = 0, height = 0;
-    FirstWindowSize(&width, &height);
-    PrepareGame(width, height);
-    OpenFirstWindow();
+    const FirstWindow first = ChooseFirstWindow();
+    PrepareGame(first.width, first.height);
+    OpenFirstWindow(first);
     StartGame();
     while (platform->WindowOpen()) RunPass();
 }

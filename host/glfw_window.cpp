@@ -43,20 +43,25 @@ String WindowProblem(const WindowRequest& request, const std::string& reason) {
 
 }  // namespace
 
-void QvGlfwGame::FirstWindowSize(int* width, int* height) {
-    std::optional<QvDisplayMode> desktop = commandLine.fullscreen ? GetDesktopMode() : std::nullopt;
-    *width = desktop ? desktop->width : firstWidth > 0 ? firstWidth : kUsualWindow.width;
-    *height = desktop ? desktop->height : firstHeight > 0 ? firstHeight : kUsualWindow.height;
+QvGlfwGame::FirstWindow QvGlfwGame::ChooseFirstWindow() {
+    FirstWindow first;
+    if (std::optional<QvDisplayMode> desktop = commandLine.fullscreen ? GetDesktopMode() : std::nullopt) {
+        first.width = desktop->width;
+        first.height = desktop->height;
+        first.fullscreen = true;
+    } else {
+        first.width = firstWidth > 0 ? firstWidth : kUsualWindow.width;
+        first.height = firstHeight > 0 ? firstHeight : kUsualWindow.height;
+    }
+    return first;
 }
 
-void QvGlfwGame::OpenFirstWindow() {
-    int width = 0, height = 0;
-    FirstWindowSize(&width, &height);
-    if (commandLine.fullscreen && GetDesktopMode()) {
-        SetDeviceWindow(width, height, 1);
+void QvGlfwGame::OpenFirstWindow(const FirstWindow& first) {
+    if (first.fullscreen) {
+        SetDeviceWindow(first.width, first.height, 1);
     } else {
         const WindowRequest& r = kUsualWindow;
-        SetGlfwWindow(width, height, r.red, r.green, r.blue, r.alpha, r.depth, r.stencil, r.fullscreen);
+        SetGlfwWindow(first.width, first.height, r.red, r.green, r.blue, r.alpha, r.depth, r.stencil, r.fullscreen);
     }
 }
 

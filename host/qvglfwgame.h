@@ -128,10 +128,15 @@ public:
 private:
     int firstWidth = 0, firstHeight = 0;  // 0: the usual window
     void ReleaseHeldKeys();
-    // The first window's size: the desktop's for a full-screen start, else
-    // the usual window's or the one SetFirstWindowSize gave.
-    void FirstWindowSize(int* width, int* height);
-    void OpenFirstWindow();
+    struct FirstWindow {
+        int width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    // The first window: the desktop's size for a full-screen start (when the
+    // desktop's mode is known), else the usual window's or the size
+    // SetFirstWindowSize gave.
+    FirstWindow ChooseFirstWindow();
+    void OpenFirstWindow(const FirstWindow& first);
     bool OpenWindowWithHints(const WindowRequest& request);
     // Pointer positions arrive in screen coordinates; the game draws in framebuffer pixels.
     void PointerToFramebuffer(float* x, float* y);
