@@ -138,7 +138,9 @@ class Game:
         event = protocol.event.ClientMessage(window=window, client_type=protocols,
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(event, event_mask=X.NoEventMask)
-        d.flush()
+        # A round trip, not just a flush: an X server that sees the connection
+        # hang up before it has read the request drops it, and a busy Xvfb often does.
+        d.sync()
         d.close()
 
     def screenshot(self, path):
