@@ -12,6 +12,10 @@
 // enemies fire before another free slot is seen, the later shot replaces the
 // earlier one. Once the level is cleared the enemies neither fire nor show;
 // for 29 ticks each throws a spark instead, while bullets fly on.
+//
+// Each slot takes its kind's step, a file-local function of steps in order:
+// EnemyStep (spin and approach, ride the rim, fire, draw and spark) and
+// BulletStep (move, draw, hit the ship, leave the screen).
 #include <cmath>
 
 #include "game/particles.h"
@@ -39,10 +43,114 @@ constexpr SparkDraw kEnemySpark = {ParticleKind::shortSpark, {2, 4}, {0, 360}, {
 // A countdown of 2 to 4 seconds.
 float RandomCountdown() { return random::Rnd2(120, 240); }
 
+struct Point {
+    float x, y;
+};
+
+// The point at radius and angle (degrees clockwise from up) about the centre.
+Point AroundCentre(float radius, float angle) {
+    const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
+    return {cx + radius * SinDeg(angle), cy - radius * CosDeg(angle)};
+}
+
+// ---- an enemy's step ----
+
+// It turns about the centre and closes in on it.
+void SpinAndApproach(float* enemy) {
+    enemy[ObjectEl::angle] = std::fmod(enemy[ObjectEl::angle] + enemy[ObjectEl::spin], 360.0f);
+    enemy[ObjectEl::radius] -= enemy[ObjectEl::approachSpeed];
+}
+
+// On the rim it stays there, changes its drift when its turn countdown runs
+// out and counts down to its next shot, except while the ship is destroyed.
+void RideRim(const MyApp& game, float* enemy) {
+    enemy[ObjectEl::turnTime] -= 1;
+    if (enemy[ObjectEl::turnTime] < 0) {
+        enemy[ObjectEl::turnTime] = RandomCountdown();
+        enemy[ObjectEl::spin] = random::Rnd2(-0.75f, 0.75f);
+    }
+    enemy[ObjectEl::radius] = kArenaRadius;
+    if (game.player[PlayerEl::deathTime] < 1) enemy[ObjectEl::fireTime] -= 1;
+}
+
+// A bullet from the enemy at from into slot, towards the centre.
+void FireBullet(MyApp& game, float* enemy, Point from, int slot) {
+    const float angle = enemy[ObjectEl::angle];
+    enemy[ObjectEl::fireTime] = RandomCountdown();
+    float* bullet = game.objects + MyApp::kRecordFloats * slot;
+    bullet[ObjectEl::kind] = ObjectKind::bullet;
+    bullet[ObjectEl::x] = from.x;
+    bullet[ObjectEl::y] = from.y;
+    bullet[ObjectEl::vx] = kBulletSpeed * SinDeg(angle + 180);
+    bullet[ObjectEl::vy] = -kBulletSpeed * CosDeg(angle + 180);
+    bullet[ObjectEl::angle] = angle;
+    game.PlaySFX(kSfxEnemyFires, 1, 1, 0);
+}
+
+// Shown while the level runs; bursting into sparks for a while once it is cleared.
+void DrawEnemy(MyApp& game, const float* enemy, Point at, float levelTime) {
+    if (levelTime < 1) {
+        game.SetRot(-enemy[ObjectEl::angle]);
+        game.DrawImg(kBankGame, at.x, at.y, kEnemyFrame);
+    }
+    if (levelTime > 0 && levelTime < kBurstTicks) ThrowSpark(game, at.x, at.y, kEnemySpark);
+}
+
+// freeSlot: the last free slot the scan has seen, or -1.
+void EnemyStep(MyApp& game, float* enemy, int freeSlot, float levelTime) {
+    SpinAndApproach(enemy);
+    const bool onRim = enemy[ObjectEl::radius] < kArenaRadius;
+    if (onRim) RideRim(game, enemy);
+    // On the rim the radius is now kArenaRadius itself.
+    const Point at = AroundCentre(enemy[ObjectEl::radius], enemy[ObjectEl::angle]);
+    if (onRim && enemy[ObjectEl::fireTime] < 0 && freeSlot >= 0 && levelTime < 1) {
+        FireBullet(game, enemy, at, freeSlot);
+    }
+    DrawEnemy(game, enemy, at, levelTime);
+}
+
+// ---- a bullet's step ----
+
+void MoveBullet(float* bullet) {
+    bullet[ObjectEl::x] += bullet[ObjectEl::vx];
+    bullet[ObjectEl::y] += bullet[ObjectEl::vy];
+}
+
+// Each bullet's four frames run a quarter second apart, offset by its slot.
+void DrawBullet(MyApp& game, const float* bullet, int slot, int quarterSeconds) {
+    game.SetRot(-(bullet[ObjectEl::angle] + 180));
+    int phase = (slot + quarterSeconds) % 4;
+    if (phase < 0) phase += 4;
+    game.DrawImg(kBankGame, bullet[ObjectEl::x], bullet[ObjectEl::y], static_cast<float>(kFirstBulletFrame + phase));
+}
+
+// The bullet flies on after a hit and may cross the wreck unharmed.
+void HitShipInReach(MyApp& game, const float* bullet) {
+    const float* ship = game.player;
+    if (std::fabs(bullet[ObjectEl::x] - ship[PlayerEl::x]) < kHitReach &&
+        std::fabs(bullet[ObjectEl::y] - ship[PlayerEl::y]) < kHitReach && ship[PlayerEl::deathTime] < 1) {
+        game.ShipHit();
+    }
+}
+
+// Well off the screen its slot is freed, for the scans of later ticks.
+void LeaveScreen(float* bullet) {
+    if (bullet[ObjectEl::x] < -kOffScreen || bullet[ObjectEl::y] < -kOffScreen ||
+        bullet[ObjectEl::x] > jscrw + kOffScreen || bullet[ObjectEl::y] > jscrh + kOffScreen) {
+        bullet[ObjectEl::kind] = ObjectKind::none;
+    }
+}
+
+void BulletStep(MyApp& game, float* bullet, int slot, int quarterSeconds) {
+    MoveBullet(bullet);
+    DrawBullet(game, bullet, slot, quarterSeconds);
+    HitShipInReach(game, bullet);
+    LeaveScreen(bullet);
+}
+
 }  // namespace
 
 void MyApp::DoObjects() {
-    const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
     const float levelTime = player[PlayerEl::levelTime];
     // The bullets' animation runs on the clock: a frame every quarter second.
     const int quarterSeconds = app::Millisecs() / 250;
@@ -57,63 +165,7 @@ void MyApp::DoObjects() {
         float* o = objects + kRecordFloats * s;
         const float kind = o[ObjectEl::kind];
         if (kind == ObjectKind::none) freeSlot = s;
-
-        if (kind == ObjectKind::enemy) {
-            o[ObjectEl::angle] = std::fmod(o[ObjectEl::angle] + o[ObjectEl::spin], 360.0f);
-            o[ObjectEl::radius] -= o[ObjectEl::approachSpeed];
-            const float angle = o[ObjectEl::angle];
-            float px, py;
-            if (o[ObjectEl::radius] < kArenaRadius) {
-                o[ObjectEl::turnTime] -= 1;
-                if (o[ObjectEl::turnTime] < 0) {
-                    o[ObjectEl::turnTime] = RandomCountdown();
-                    o[ObjectEl::spin] = random::Rnd2(-0.75f, 0.75f);
-                }
-                o[ObjectEl::radius] = kArenaRadius;
-                // The countdown stands still while the ship is destroyed.
-                if (player[PlayerEl::deathTime] < 1) o[ObjectEl::fireTime] -= 1;
-                px = cx + kArenaRadius * SinDeg(angle);
-                py = cy - kArenaRadius * CosDeg(angle);
-                if (o[ObjectEl::fireTime] < 0 && freeSlot >= 0 && levelTime < 1) {
-                    o[ObjectEl::fireTime] = RandomCountdown();
-                    float* bullet = objects + kRecordFloats * freeSlot;
-                    bullet[ObjectEl::kind] = ObjectKind::bullet;
-                    bullet[ObjectEl::x] = px;
-                    bullet[ObjectEl::y] = py;
-                    bullet[ObjectEl::vx] = kBulletSpeed * SinDeg(angle + 180);  // towards the centre
-                    bullet[ObjectEl::vy] = -kBulletSpeed * CosDeg(angle + 180);
-                    bullet[ObjectEl::angle] = angle;
-                    PlaySFX(kSfxEnemyFires, 1, 1, 0);
-                }
-            } else {
-                px = cx + o[ObjectEl::radius] * SinDeg(angle);
-                py = cy - o[ObjectEl::radius] * CosDeg(angle);
-            }
-            if (levelTime < 1) {
-                SetRot(-angle);
-                DrawImg(kBankGame, px, py, kEnemyFrame);
-            }
-            if (levelTime > 0 && levelTime < kBurstTicks) {
-                ThrowSpark(*this, px, py, kEnemySpark);
-            }
-        }
-
-        if (kind == ObjectKind::bullet) {
-            o[ObjectEl::x] += o[ObjectEl::vx];
-            o[ObjectEl::y] += o[ObjectEl::vy];
-            SetRot(-(o[ObjectEl::angle] + 180));
-            int phase = (s + quarterSeconds) % 4;
-            if (phase < 0) phase += 4;
-            DrawImg(kBankGame, o[ObjectEl::x], o[ObjectEl::y], static_cast<float>(kFirstBulletFrame + phase));
-            // The bullet flies on after a hit and may cross the wreck unharmed.
-            if (std::fabs(o[ObjectEl::x] - player[PlayerEl::x]) < kHitReach &&
-                std::fabs(o[ObjectEl::y] - player[PlayerEl::y]) < kHitReach && player[PlayerEl::deathTime] < 1) {
-                ShipHit();
-            }
-            if (o[ObjectEl::x] < -kOffScreen || o[ObjectEl::y] < -kOffScreen || o[ObjectEl::x] > jscrw + kOffScreen ||
-                o[ObjectEl::y] > jscrh + kOffScreen) {
-                o[ObjectEl::kind] = ObjectKind::none;  // free from the next tick
-            }
-        }
+        if (kind == ObjectKind::enemy) EnemyStep(*this, o, freeSlot, levelTime);
+        if (kind == ObjectKind::bullet) BulletStep(*this, o, s, quarterSeconds);
     }
 }

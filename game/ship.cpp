@@ -2,7 +2,7 @@
 //
 //   game->AnalogueControl();   // early in the tick: controls -> steerInputX/Y
 //   ...
-//   game->ShipSteps();         // later: steer, move, confine, turn, trail, draw, die
+//   game->ShipSteps();         // later: steer, appear, move, confine, turn, trail, draw, die
 //   game->ShipHit();           // a bullet reached the intact ship
 //   int r = MyApp::WhichWayDoIGo(heading, wanted, 0, 359);   // signed turn, degrees
 //
@@ -14,6 +14,9 @@
 // heading + 180; the rim of the arena (radius 160) holds it in. A hit starts
 // the death sequence: 120 ticks hidden and fading back, then either a spare
 // life is used and the ship returns where it was, or the game is over.
+//
+// ShipSteps calls one file-local function per step, in that order; the
+// motion is done before the trail and the ship are drawn.
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +40,10 @@ constexpr int kAnchorSlack = 64, kAnchorStep = 4;
 
 // Keyboard steering builds up and falls back at these rates a tick.
 constexpr float kKeyBuild = 0.15f, kKeyRelease = 0.2f;
+
+// The trail's newest entry, and the older entries drawn as faint copies.
+constexpr int kTrailNow = 99;
+constexpr int kFirstTrailCopy = 64, kLastTrailCopy = 96, kTrailCopyStep = 8;
 
 // The death sequence, in ticks since the hit.
 constexpr float kHiddenUntil = 90, kFadeTicks = 30, kSparksUntil = 30, kBackAfter = 120;
@@ -74,6 +81,136 @@ void Burst(MyApp& game) {
     const float x = game.player[PlayerEl::x], y = game.player[PlayerEl::y];
     const float heading = game.player[PlayerEl::heading];
     for (int m = -12; m <= 12; ++m) ThrowSpark(game, x, y, kFanSpark, heading + static_cast<float>(3 * m));
+}
+
+// ---- the ship's steps, in the order ShipSteps takes them ----
+
+// The steering vector has inertia: it grows with the input and, on an axis
+// without much input, runs down by 0.25 a tick.
+void SteerWithInertia(MyApp& game) {
+    float* p = game.player;
+    p[PlayerEl::steerX] = std::clamp(p[PlayerEl::steerX] + 0.4f * game.steerInputX, -4.0f, 4.0f);
+    p[PlayerEl::steerY] = std::clamp(p[PlayerEl::steerY] + 0.4f * game.steerInputY, -4.0f, 4.0f);
+    if (std::fabs(game.steerInputX) < 0.25f) p[PlayerEl::steerX] = TowardsZero(p[PlayerEl::steerX], 0.25f);
+    if (std::fabs(game.steerInputY) < 0.25f) p[PlayerEl::steerY] = TowardsZero(p[PlayerEl::steerY], 0.25f);
+}
+
+// A new ship counts up to 0 from a negative appear time, then bursts in.
+void Appear(MyApp& game) {
+    float& appearTime = game.player[PlayerEl::appearTime];
+    if (appearTime < 0) {
+        appearTime += 1;
+        if (appearTime > -1) {
+            appearTime = 0;
+            Burst(game);
+        }
+    }
+}
+
+// Only an intact ship that has appeared moves, always in the direction
+// heading + 180.
+void MoveShip(MyApp& game) {
+    float* p = game.player;
+    if (p[PlayerEl::deathTime] == 0 && p[PlayerEl::appearTime] == 0) {
+        const float travel = p[PlayerEl::heading] + 180;
+        p[PlayerEl::x] += kShipSpeed * SinDeg(travel);
+        p[PlayerEl::y] -= kShipSpeed * CosDeg(travel);
+    }
+}
+
+// The rim holds the ship in: outside it, it is put back on the radius
+// through its position, so it slides along the rim.
+void ConfineToRim(MyApp& game) {
+    float* p = game.player;
+    const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
+    const float dx = p[PlayerEl::x] - cx, dy = cy - p[PlayerEl::y];
+    const float distance = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    if (distance > kArenaRadius) {
+        const float theta = ToDegrees(std::atan2(static_cast<double>(dx), static_cast<double>(dy)));
+        p[PlayerEl::x] = cx + kShipRimRadius * SinDeg(theta);
+        p[PlayerEl::y] = cy - kShipRimRadius * CosDeg(theta);
+    }
+}
+
+// The heading turns towards the one whose travel direction is the steering
+// vector's. Clockwise turns are limited to 8 degrees a tick; anything within
+// 4 degrees, or the other way round, is taken at once.
+void TurnShip(MyApp& game) {
+    float* p = game.player;
+    if (std::fabs(p[PlayerEl::steerX]) + std::fabs(p[PlayerEl::steerY]) > 0.25f) {
+        p[PlayerEl::wantedHeading] =
+            ToDegrees(std::atan2(-static_cast<double>(p[PlayerEl::steerX]), static_cast<double>(p[PlayerEl::steerY])));
+    }
+    const int turn = MyApp::WhichWayDoIGo(p[PlayerEl::heading], p[PlayerEl::wantedHeading], 0, 359);
+    if (turn > 8) {
+        p[PlayerEl::heading] += 8;
+    } else if (turn > 4) {
+        p[PlayerEl::heading] += static_cast<float>(turn);
+    } else {
+        p[PlayerEl::heading] = p[PlayerEl::wantedHeading];
+    }
+}
+
+// The trail: entry 99 is now, entry j (up to 98) is 98 - j ticks ago. The
+// position and heading go in as entry 99 and every entry moves down one.
+void AdvanceTrail(MyApp& game) {
+    float* trail = game.trail;
+    trail[3 * kTrailNow] = game.player[PlayerEl::x];
+    trail[3 * kTrailNow + 1] = game.player[PlayerEl::y];
+    trail[3 * kTrailNow + 2] = game.player[PlayerEl::heading];
+    std::copy(trail + 3, trail + 3 * (kTrailNow + 1), trail);
+}
+
+// Faint copies of an intact ship at every 8th trail entry from 34 down to 2
+// ticks ago, oldest first. The ship is drawn next with the size and colour
+// set here.
+void DrawTrail(MyApp& game) {
+    game.SetSize(1);
+    game.SetCol(255, 255, 255);
+    game.Alpha(0.25f);
+    if (game.player[PlayerEl::deathTime] != 0) return;
+    for (int j = kFirstTrailCopy; j <= kLastTrailCopy; j += kTrailCopyStep) {
+        const float* entry = game.trail + 3 * j;
+        game.SetRot(-(entry[2] + 180));
+        game.DrawImg(kBankGame, entry[0], entry[1], kShipFrame);
+    }
+}
+
+// The ship: hidden after a hit, fading back in over the last 30 ticks when a
+// spare life remains (fully transparent when none does).
+void DrawShip(MyApp& game) {
+    const float* p = game.player;
+    const float deathTime = p[PlayerEl::deathTime];
+    game.Alpha(1);
+    game.SetRot(-(p[PlayerEl::heading] + 180));
+    const float fade = p[PlayerEl::lives] >= 1 ? (deathTime - kHiddenUntil) / kFadeTicks : 0;
+    if (deathTime > kHiddenUntil) game.Alpha(fade);
+    if (deathTime < 1 || deathTime > kHiddenUntil) game.DrawImg(kBankGame, p[PlayerEl::x], p[PlayerEl::y], kShipFrame);
+    game.ResetDraw();
+}
+
+// After a hit: wreck sparks at first, then a spare life brings the ship back
+// or the game ends.
+void DeathSequence(MyApp& game) {
+    float* p = game.player;
+    if (p[PlayerEl::deathTime] <= 0) return;
+    p[PlayerEl::deathTime] += 1;
+    if (p[PlayerEl::deathTime] < kSparksUntil) {
+        for (int i = 0; i < 4; ++i) {
+            ThrowSpark(game, p[PlayerEl::x], p[PlayerEl::y], kFastWreckSpark);
+            ThrowSpark(game, p[PlayerEl::x], p[PlayerEl::y], kSlowWreckSpark);
+        }
+    }
+    if (p[PlayerEl::deathTime] > kBackAfter) {
+        if (p[PlayerEl::lives] < 1) {
+            game.gameEnded = 1;
+        } else {
+            // Back where it was destroyed, heading and steering unchanged.
+            p[PlayerEl::lives] -= 1;
+            p[PlayerEl::deathTime] = 0;
+            Burst(game);
+        }
+    }
 }
 
 }  // namespace
@@ -155,100 +292,15 @@ int MyApp::WhichWayDoIGo(float a, float b, int lo, int hi) {
 }
 
 void MyApp::ShipSteps() {
-    float* p = player;
-    const float cx = jscrw * 0.5f, cy = jscrh * 0.5f;
-
-    // The steering vector has inertia: it grows with the input and, on an
-    // axis without much input, runs down by 0.25 a tick.
-    p[PlayerEl::steerX] = std::clamp(p[PlayerEl::steerX] + 0.4f * steerInputX, -4.0f, 4.0f);
-    p[PlayerEl::steerY] = std::clamp(p[PlayerEl::steerY] + 0.4f * steerInputY, -4.0f, 4.0f);
-    if (std::fabs(steerInputX) < 0.25f) p[PlayerEl::steerX] = TowardsZero(p[PlayerEl::steerX], 0.25f);
-    if (std::fabs(steerInputY) < 0.25f) p[PlayerEl::steerY] = TowardsZero(p[PlayerEl::steerY], 0.25f);
-
-    if (p[PlayerEl::appearTime] < 0) {
-        p[PlayerEl::appearTime] += 1;
-        if (p[PlayerEl::appearTime] > -1) {
-            p[PlayerEl::appearTime] = 0;
-            Burst(*this);
-        }
-    }
-
-    if (p[PlayerEl::deathTime] == 0 && p[PlayerEl::appearTime] == 0) {
-        const float travel = p[PlayerEl::heading] + 180;
-        p[PlayerEl::x] += kShipSpeed * SinDeg(travel);
-        p[PlayerEl::y] -= kShipSpeed * CosDeg(travel);
-    }
-
-    // The rim holds the ship in: outside it, it is put back on the radius
-    // through its position, so it slides along the rim.
-    const float dx = p[PlayerEl::x] - cx, dy = cy - p[PlayerEl::y];
-    const float distance = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-    if (distance > kArenaRadius) {
-        const float theta = ToDegrees(std::atan2(static_cast<double>(dx), static_cast<double>(dy)));
-        p[PlayerEl::x] = cx + kShipRimRadius * SinDeg(theta);
-        p[PlayerEl::y] = cy - kShipRimRadius * CosDeg(theta);
-    }
-
-    // The heading whose travel direction is the steering vector's.
-    if (std::fabs(p[PlayerEl::steerX]) + std::fabs(p[PlayerEl::steerY]) > 0.25f) {
-        p[PlayerEl::wantedHeading] =
-            ToDegrees(std::atan2(-static_cast<double>(p[PlayerEl::steerX]), static_cast<double>(p[PlayerEl::steerY])));
-    }
-
-    // Clockwise turns are limited to 8 degrees a tick; anything within 4
-    // degrees, or the other way round, is taken at once.
-    const int turn = WhichWayDoIGo(p[PlayerEl::heading], p[PlayerEl::wantedHeading], 0, 359);
-    if (turn > 8) {
-        p[PlayerEl::heading] += 8;
-    } else if (turn > 4) {
-        p[PlayerEl::heading] += static_cast<float>(turn);
-    } else {
-        p[PlayerEl::heading] = p[PlayerEl::wantedHeading];
-    }
-
-    // The trail: entry 99 is now, entry j (up to 98) is 98 - j ticks ago.
-    trail[3 * 99] = p[PlayerEl::x];
-    trail[3 * 99 + 1] = p[PlayerEl::y];
-    trail[3 * 99 + 2] = p[PlayerEl::heading];
-    SetSize(1);
-    SetCol(255, 255, 255);
-    Alpha(0.25f);
-    for (int j = 0; j <= 98; ++j) {
-        std::copy_n(trail + 3 * (j + 1), 3, trail + 3 * j);
-        SetRot(-(trail[3 * j + 2] + 180));
-        const bool copyShown = j >= 64 && j <= 96 && j % 8 == 0;
-        if (copyShown && p[PlayerEl::deathTime] == 0) DrawImg(kBankGame, trail[3 * j], trail[3 * j + 1], kShipFrame);
-    }
-
-    // The ship: hidden after a hit, fading back in over the last 30 ticks
-    // when a spare life remains (fully transparent when none does).
-    const float deathTime = p[PlayerEl::deathTime];
-    Alpha(1);
-    SetRot(-(p[PlayerEl::heading] + 180));
-    const float fade = p[PlayerEl::lives] >= 1 ? (deathTime - kHiddenUntil) / kFadeTicks : 0;
-    if (deathTime > kHiddenUntil) Alpha(fade);
-    if (deathTime < 1 || deathTime > kHiddenUntil) DrawImg(kBankGame, p[PlayerEl::x], p[PlayerEl::y], kShipFrame);
-    ResetDraw();
-
-    if (p[PlayerEl::deathTime] > 0) {
-        p[PlayerEl::deathTime] += 1;
-        if (p[PlayerEl::deathTime] < kSparksUntil) {
-            for (int i = 0; i < 4; ++i) {
-                ThrowSpark(*this, p[PlayerEl::x], p[PlayerEl::y], kFastWreckSpark);
-                ThrowSpark(*this, p[PlayerEl::x], p[PlayerEl::y], kSlowWreckSpark);
-            }
-        }
-        if (p[PlayerEl::deathTime] > kBackAfter) {
-            if (p[PlayerEl::lives] < 1) {
-                gameEnded = 1;
-            } else {
-                // Back where it was destroyed, heading and steering unchanged.
-                p[PlayerEl::lives] -= 1;
-                p[PlayerEl::deathTime] = 0;
-                Burst(*this);
-            }
-        }
-    }
+    SteerWithInertia(*this);
+    Appear(*this);
+    MoveShip(*this);
+    ConfineToRim(*this);
+    TurnShip(*this);
+    AdvanceTrail(*this);
+    DrawTrail(*this);
+    DrawShip(*this);
+    DeathSequence(*this);
 }
 
 void MyApp::ShipHit() {
