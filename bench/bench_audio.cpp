@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "host/sound_decode.h"
+#include "formats/sound_decode.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Decoding the game's largest picture, "common/circle-hd2.png" (2048 x 2048
 // RGBA): whole through stb_image (DecodeImageBytes), and by rows into a band
-// of 32 rows (host/png_rows.h), as textures are made from it. CPU time; the
+// of 32 rows (formats/png_rows.h), as textures are made from it. CPU time; the
 // picture's bytes are in memory first.
 #include <benchmark/benchmark.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/image_decode.h"
-#include "host/png_rows.h"
+#include "formats/image_decode.h"
+#include "formats/png_rows.h"
 
 namespace {
 

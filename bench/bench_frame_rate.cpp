@@ -76,10 +76,11 @@
 
 #include "graphics/gxtk_graphics.h"
 #include "host/app.h"
-#include "host/glfw2.h"
+#include "platforms/glfw/glfw2.h"
 #include "host/graphics_seq.h"
-#include "host/qvglfwgame.h"
-#include "host/replay_main.h"
+#include "platforms/glfw/qvglfwgame.h"
+#include "host/command_line.h"
+#include "platforms/glfw/glfw_replay.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/state_digest.h"
@@ -388,7 +389,7 @@ int RunReplay(const std::string& path, char* program) {
     flatOut.normalSpeed = false;
     flatOut.afterSwap = &CountReplayFrame;
     flatOut.atEnd = &ReportReplay;
-    return MainWindowedReplay(1, argv, path, &StartMyApp, GameReplayProbe(), flatOut);
+    return MainWindowedReplay(ParseCommandLine(1, argv), path, &StartMyApp, GameReplayProbe(), flatOut);
 }
 
 // ---- the parent: one benchmark case per child ------------------------------

@@ -11,7 +11,7 @@
 
 #include "graphics/gl_api.h"
 #include "graphics/graphics.h"
-#include "host/glfw2.h"
+#include "platforms/glfw/glfw2.h"
 #include "host/graphics_seq.h"
 #include "tests/support/fake_host.h"
 

@@ -12,13 +12,13 @@
 #include <memory>
 #include <span>
 
-#include "host/application.h"
+#include "application/application.h"
 #include "bench/sprite_compare.h"
 #include "graphics/graphics.h"
 #include "host/app.h"
-#include "host/glfw2.h"
+#include "platforms/glfw/glfw2.h"
 #include "host/qv.h"
-#include "host/qvglfwgame.h"
+#include "platforms/glfw/qvglfwgame.h"
 
 using namespace sprite_compare;
 

@@ -9,7 +9,7 @@
 #include <emscripten.h>
 
 #include "bench/busy_scene.h"
-#include "host/qvglfwgame.h"
+#include "platforms/glfw/qvglfwgame.h"
 #include "shell/globals.h"
 
 namespace {

@@ -2,7 +2,6 @@
 #
 #   zt_layer(<name> [FOLDER <folder>] [FILES <file>...] [EXCLUDE <file>...]
 #            [USES <layer>...] [LIBS <library>...] [NO_PLATFORM_HEADERS])
-#   zt_layer_sees_header(<layer> <folder>/<header>.h)
 #
 # zt_layer builds a layer into the library zentrove_<name>, linked PUBLIC to
 # the libraries of the layers it USES and PRIVATE to outside LIBS. Its files
@@ -15,8 +14,6 @@
 # headers and those of the layers it uses, and `#include "shell/myapp.h"` in
 # graphics/ is "No such file or directory". Includes are written from the
 # source root ("host/qv.h"), never relative to the including file.
-# zt_layer_sees_header lets one layer see a single header of another (for the
-# compile of that layer alone).
 #
 # Calls: zentrove_<name>_link_check links the whole library (every object of
 # it) with nothing but the layers it uses and its LIBS, so a call into a layer
@@ -27,6 +24,11 @@
 # compile, so the layer reaches them neither directly nor through a header of
 # the framework.
 set(ZT_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
+
+# Our code's warnings, on every target of ours.
+function(zt_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
 
 function(zt_layer name)
   cmake_parse_arguments(arg "NO_PLATFORM_HEADERS" "FOLDER" "FILES;EXCLUDE;USES;LIBS" ${ARGN})
@@ -57,7 +59,7 @@ function(zt_layer name)
   set(library zentrove_${name})
   add_library(${library} STATIC ${sources})
   target_include_directories(${library} PUBLIC ${view})
-  target_compile_options(${library} PRIVATE -Wall -Wextra)
+  zt_warnings(${library})
   foreach(used ${arg_USES})
     target_link_libraries(${library} PUBLIC zentrove_${used})
   endforeach()
@@ -68,17 +70,11 @@ function(zt_layer name)
 
   # Not under the sanitizers: UBSan's vptr checks make the shell's objects
   # name MyApp's type information, which is made with its vtable on the
-  # game's side. The normal build links them.
-  if(NOT ZT_SANITIZE)
+  # game's side. The normal build links them. Not in the browser build: its
+  # layers are the desktop's with the same arrows, checked there, and a
+  # WebAssembly program cannot be linked with only part of the platform.
+  if(NOT ZT_SANITIZE AND NOT EMSCRIPTEN)
     add_executable(${library}_link_check ${PROJECT_SOURCE_DIR}/cmake/layer_link_check.cpp)
     target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
   endif()
-endfunction()
-
-function(zt_layer_sees_header layer header)
-  set(view ${ZT_LAYER_ROOT}/${layer}-sees)
-  get_filename_component(folder ${header} DIRECTORY)
-  file(MAKE_DIRECTORY ${view}/${folder})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${view}/${header} SYMBOLIC)
-  target_include_directories(zentrove_${layer} PRIVATE ${view})
 endfunction()

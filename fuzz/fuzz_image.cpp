@@ -6,13 +6,13 @@
 // header read alone must promise the size and channels that decoding gives,
 // and must accept every file that decodes.
 //
-// fuzz-sources: host/image_decode.cpp fuzz/stb_image_impl.cpp
+// fuzz-sources: formats/image_decode.cpp fuzz/stb_image_impl.cpp
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     for (int i = 1; i < *argc; ++i)

@@ -6,15 +6,15 @@
 // and go through a band's buffer: a header's claimed size costs the harness
 // nothing until the rows have all decoded.
 //
-// fuzz-sources: host/png_rows.cpp host/image_decode.cpp fuzz/stb_image_impl.cpp
+// fuzz-sources: formats/png_rows.cpp formats/image_decode.cpp fuzz/stb_image_impl.cpp
 // fuzz-libs: -lz
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "host/image_decode.h"
-#include "host/png_rows.h"
+#include "formats/image_decode.h"
+#include "formats/png_rows.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 //   same records and ends the same way;
 // - the counts the reader reports stay within what the bytes could hold.
 //
-// fuzz-sources: host/replay_file.cpp
+// fuzz-sources: formats/replay_file.cpp
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "host/replay_file.h"
+#include "formats/replay_file.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "host/data.h"
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 #include "host/qvgame.h"
 
 namespace graphics {

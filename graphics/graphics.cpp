@@ -4,7 +4,7 @@
 
 #include "host/app.h"
 #include "host/data.h"
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 
 void GraphicsContext::Validate() {
     if (!matrixDirty) return;

@@ -7,7 +7,7 @@
 #include "graphics/gl_api.h"
 #include "host/graphics_seq.h"
 #include "host/qv.h"
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 #include "host/qvgame.h"
 
 using glapi::gl;

@@ -6,10 +6,8 @@
 #include "graphics/gl_api.h"
 #include "graphics/gxtk_graphics.h"
 #include "host/graphics_seq.h"
-#include "host/image_decode.h"
-#ifndef ZT_NO_PNG_ROWS
-#include "host/png_rows.h"
-#endif
+#include "formats/image_decode.h"
+#include "formats/png_rows.h"
 
 using glapi::gl;
 
@@ -81,8 +79,6 @@ Texture SpecifyTexture(uint32_t format, int width, int height) {
     return texture;
 }
 
-#ifndef ZT_NO_PNG_ROWS
-
 // Room for a few dozen rows of the largest pictures, and at least one row of
 // any picture.
 constexpr size_t kBandBytes = 256 * 1024;
@@ -123,12 +119,6 @@ bool TextureFromRows(const std::vector<unsigned char>& file, int width, int heig
     ClosePngRows(&png);
     return made;
 }
-
-#else
-
-bool TextureFromRows(const std::vector<unsigned char>&, int, int, int, Texture*) { return false; }
-
-#endif
 
 void UseTexture(gxtkSurface* surface, const Texture& made) {
     surface->textureSeq = glfwGraphicsSeq;

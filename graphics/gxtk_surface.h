@@ -9,7 +9,7 @@
 // (LoadSurfaceOnDemand) has only its file until its first draw: a picture
 // nothing draws costs no pixels and no texture. Where it can,
 // a texture is made from the file's rows, decoded a band at a time straight
-// into it (host/png_rows.h): then the decoded pixels are never all in memory.
+// into it (formats/png_rows.h): then the decoded pixels are never all in memory.
 //
 //   std::unique_ptr<gxtkSurface> s = device->LoadSurface(u"tarvik://data/ship.png");  // or null
 //   s->Width();  s->Height();
@@ -59,7 +59,7 @@ public:
     // once, its rows decoded straight into the texture a band at a time: the
     // pixels are never all in memory. Takes the file and gives true only when
     // the whole picture decoded; otherwise the surface and the file are as
-    // they were. Needs a context, and a file whose rows host/png_rows.h decodes.
+    // they were. Needs a context, and a file whose rows formats/png_rows.h decodes.
     bool SetPictureFromRows(const std::vector<unsigned char>& bytes, KeptFile& file);
     // RGBA surfaces only: writes ints A<<24|R<<16|G<<8|B (row i at src[i * pitch])
     // into the rectangle at (x, y), premultiplied. A rectangle reaching outside

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 #include "host/qvgame.h"
 
 int HeadlessGraphics::BeginRender() {

@@ -1,7 +1,7 @@
 // The app module: the host's services as the framework and the game call
 // them (time, the saved state, the window size, display modes, the update
 // rate, the way the program ends), and the run's one App and delegate. The
-// App class and its delegate are in host/application.h.
+// App class and its delegate are in application/application.h.
 //
 //   app::SetUpdateRate(60);  app::Millisecs();  app::DeviceWidth();  app::EndApp();
 #pragma once

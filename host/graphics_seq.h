@@ -4,4 +4,4 @@
 // made again. 0 means no context exists yet.
 #pragma once
 
-extern int glfwGraphicsSeq;
+inline int glfwGraphicsSeq = 0;

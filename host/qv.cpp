@@ -1,21 +1,14 @@
 #include "host/qv.h"
 
-#include <unistd.h>
+#include <cstdlib>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "host/app.h"
-
-int qvArgc = 0;
-char** qvArgv = nullptr;
 
 void qvInit() { app::InitModule(); }
 
@@ -33,6 +26,7 @@ void qvPrint(std::u16string_view text) {
 }
 
 void (*qvQuitObserver)(int status) = nullptr;
+void (*qvExitProcess)(int status) = std::_Exit;
 
 void QuitProcess(int status) {
     if (void (*observer)(int) = qvQuitObserver) {
@@ -41,11 +35,8 @@ void QuitProcess(int status) {
     }
     fflush(stdout);
     fflush(stderr);
-#ifdef __EMSCRIPTEN__
-    // Stops the browser's frame loop too, and the page shows its end page.
-    emscripten_force_exit(status);
-#endif
-    _exit(status);
+    qvExitProcess(status);
+    std::_Exit(status);  // a platform's exit that returned
 }
 
 void RuntimeErrorStop(std::u16string_view message) {
@@ -61,40 +52,4 @@ void qvError(std::u16string_view message) {
     // Messages are narrowed to bytes, as the error channel is byte text.
     std::string narrow = NarrowToBytes(message);
     RuntimeErrorStop(String(narrow.begin(), narrow.end()));
-}
-
-namespace {
-
-void WriteAll(const char* text) {
-    size_t left = strlen(text);
-    while (left > 0) {
-        ssize_t n = write(STDOUT_FILENO, text, left);
-        if (n <= 0) return;
-        text += n;
-        left -= static_cast<size_t>(n);
-    }
-}
-
-}  // namespace
-
-extern "C" void sighandler(int signal) {
-    // Only async-signal-safe calls here: the heap or stdio may be mid-update.
-    const char* what = "Unknown signal";
-    if (signal == SIGILL) what = "Illegal instruction";
-    if (signal == SIGFPE) what = "Floating point exception";
-    if (signal == SIGSEGV) what = "Memory access violation";
-    WriteAll("Tarvik Runtime Error : ");
-    WriteAll(what);
-    WriteAll("\n\n");
-    _exit(-1);
-}
-
-void InstallSignalHandlers() {
-    struct sigaction action;
-    memset(&action, 0, sizeof action);
-    action.sa_handler = sighandler;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGSEGV, &action, nullptr);
-    sigaction(SIGILL, &action, nullptr);
-    sigaction(SIGFPE, &action, nullptr);
 }

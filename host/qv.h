@@ -19,10 +19,6 @@ struct ThrowableObject {
     virtual ~ThrowableObject() = default;
 };
 
-// argc/argv as main received them.
-extern int qvArgc;
-extern char** qvArgv;
-
 // Sets the host's module globals (the app module's) to their start values;
 // the framework's devices and the game set up their own after it.
 void qvInit();
@@ -43,7 +39,7 @@ void qvReturnFreedMemory();
 // set here runs first (a replay recording writes its last record).
 [[noreturn]] void QuitProcess(int status);
 extern void (*qvQuitObserver)(int status);
-
-// Handler for SIGSEGV, SIGILL and SIGFPE: async-signal-safe report, exit -1.
-extern "C" void sighandler(int signal);
-void InstallSignalHandlers();
+// How the platform ends the process once everything is flushed: std::_Exit
+// unless the platform's start-up sets its own (a browser tab also stops its
+// frame loop and shows the end page). It must not return.
+extern void (*qvExitProcess)(int status);

@@ -21,7 +21,7 @@
 #include "host/qv.h"
 #include "host/kept_file.h"
 #include "host/qvstring.h"
-#include "host/sound_decode.h"
+#include "formats/sound_decode.h"
 
 // Receiver of all host events; every operation does nothing by default.
 class QvGameDelegate {
@@ -98,7 +98,7 @@ public:
     virtual unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                            int* height, int* depth);
     // A sound file's PCM, decoded into the room the sink gives (see
-    // host/sound_decode.h); false when the file is missing or not a sound we
+    // formats/sound_decode.h); false when the file is missing or not a sound we
     // can read. Every sound the game loads is decoded here.
     virtual bool LoadAudioInto(const String& path, SoundSink& sink);
     // Decoded PCM (malloc family, the caller frees) or null: LoadAudioInto

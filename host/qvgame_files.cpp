@@ -15,8 +15,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "host/image_decode.h"
-#include "host/sound_decode.h"
+#include "formats/image_decode.h"
+#include "formats/sound_decode.h"
 #include "host/text_codec.h"
 
 FILE* QvGame::OpenFile(const String& path, const String& mode) {
@@ -138,12 +138,8 @@ KeptFile QvGame::LoadKeptData(const String& path, std::vector<unsigned char>* by
     FILE* file = OpenFile(path, u"rb");
     if (!file) return KeptFile();
     *bytes = ReadWholeFile(file);
-#ifdef __EMSCRIPTEN__
-    KeptFile kept(*bytes);  // the browser's files are in memory already
-#else
     KeptFile kept = KeptFile::OfOpenFile(file, bytes->size());
     if (kept.empty()) kept = KeptFile(*bytes);  // no descriptor to spare: the bytes, then
-#endif
     fclose(file);
     return kept;
 }

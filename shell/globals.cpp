@@ -1,6 +1,6 @@
 #include "shell/globals.h"
 
-#include "host/application.h"
+#include "application/application.h"
 #include "shell/random.h"
 
 float jscrw, jscrh;

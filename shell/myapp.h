@@ -34,7 +34,7 @@
 #include <memory>
 #include <string_view>
 
-#include "host/application.h"
+#include "application/application.h"
 #include "host/qvstring.h"
 
 class Image;

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/replay_session.h"
+#include "replay/replay_session.h"
 #include "shell/myapp.h"
 
 // Calls visit(name, bytes, size) for every plain field of the game's state,

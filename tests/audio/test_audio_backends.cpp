@@ -21,7 +21,7 @@
 
 #include "audio/gxtk_audio.h"
 #include "host/qvgame.h"
-#include "tests/audio/audio_test_support.h"
+#include "tests/support/audio_fixtures.h"
 
 namespace {
 

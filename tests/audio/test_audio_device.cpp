@@ -11,7 +11,7 @@
 
 #include "audio/audio.h"
 #include "host/qvgame.h"
-#include "tests/audio/audio_test_support.h"
+#include "tests/support/audio_fixtures.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 //   reopen       F11 was hit: the window is reopened (640 x 480, windowed)
 #include <cstdio>
 
-#include "host/application.h"
-#include "host/qvglfwgame.h"
+#include "application/application.h"
+#include "platforms/glfw/qvglfwgame.h"
 #include "input/input.h"
 
 namespace {

@@ -6,9 +6,9 @@
 //   size W H          an update saw a new window size
 #include <cstdio>
 
-#include "host/application.h"
+#include "application/application.h"
 #include "graphics/graphics.h"
-#include "host/qvglfwgame.h"
+#include "platforms/glfw/qvglfwgame.h"
 #include "input/input.h"
 
 namespace {

@@ -7,14 +7,18 @@
 //   zentrove_replay_probe watch FILE      # played back in a window at normal speed
 #include <cstring>
 
-#include "host/qvglfwgame.h"
-#include "host/replay_main.h"
+#include "host/command_line.h"
+#include "platforms/glfw/glfw_replay.h"
+#include "replay/replay_headless.h"
 #include "shell/myapp.h"
 #include "shell/state_digest.h"
 
 int main(int argc, char** argv) {
-    if (argc == 3 && strcmp(argv[1], "record") == 0) return MainRecording(1, argv, argv[2], StartMyApp, GameReplayProbe());
-    if (argc == 3 && strcmp(argv[1], "replay") == 0) return MainHeadlessReplay(argv[2], StartMyApp, GameReplayProbe());
-    if (argc == 3 && strcmp(argv[1], "watch") == 0) return MainWindowedReplay(1, argv, argv[2], StartMyApp, GameReplayProbe());
+    const CommandLine line = ParseCommandLine(1, argv);
+    if (argc == 3 && strcmp(argv[1], "record") == 0) return MainRecording(line, argv[2], StartMyApp, GameReplayProbe());
+    if (argc == 3 && strcmp(argv[1], "replay") == 0) {
+        return MainHeadlessReplay(argv[2], ExecutableDataFolder(), StartMyApp, GameReplayProbe());
+    }
+    if (argc == 3 && strcmp(argv[1], "watch") == 0) return MainWindowedReplay(line, argv[2], StartMyApp, GameReplayProbe());
     return 2;
 }

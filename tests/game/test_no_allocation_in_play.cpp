@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/replay_record.h"
+#include "replay/replay_record.h"
 #include "shell/state_digest.h"
 #include "tests/game/busy_game.h"
 #include "tests/support/allocation_count.h"

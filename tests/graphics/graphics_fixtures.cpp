@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/glfw2.h"
+#include "platforms/glfw/glfw2.h"
 #include "host/graphics_seq.h"
 
 PictureFolder::PictureFolder() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/headless_graphics.h"
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 #include "tests/graphics/graphics_fixtures.h"
 
 namespace {

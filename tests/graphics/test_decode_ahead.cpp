@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/decode_ahead.h"
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 #include "tests/graphics/graphics_fixtures.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "host/data.h"
-#include "host/qvglfwgame.h"
+#include "platforms/glfw/qvglfwgame.h"
 #include "host/text_codec.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // queues' limits, the pointer and touch paths, joystick units as keys.
 #include <gtest/gtest.h>
 
-#include "tests/input/input_host.h"
+#include "tests/platforms/input_host.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "graphics/decode_ahead.h"
 #include "graphics/image.h"
-#include "host/image_decode.h"
+#include "formats/image_decode.h"
 #include "host/qvstring.h"
 #include "shell/globals.h"
 #include "tests/shell/audio_log.h"

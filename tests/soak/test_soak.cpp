@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "host/replay_main.h"
+#include "replay/replay_headless.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/state_digest.h"

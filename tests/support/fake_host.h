@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "host/application.h"
+#include "application/application.h"
 #include "host/qvgame.h"
 
 class FakeHost : public QvGame {

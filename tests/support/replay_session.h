@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "host/replay_main.h"
-#include "host/replay_record.h"
+#include "replay/replay_headless.h"
+#include "replay/replay_record.h"
 #include "shell/globals.h"
 #include "shell/myapp.h"
 #include "shell/state_digest.h"

@@ -1,0 +1,126 @@
+// Recording a run: a stand-in host placed between the game and the real host
+// that writes down everything the host hands the game, in the order handed.
+//
+//   ReplayRecorder recorder;
+//   recorder.Start(host, "run.ztr", probe, dataFolder);  // before qvInit and the App
+//   qvInit();  new MyApp();  host->Run();                // play as always
+//   recorder.Finish(false, 0);                            // or at a quit, by itself
+//
+// Start makes the recorder QvGame::_game, so the game and the devices ask it
+// for the clock, the window size, joysticks and the saved state; it asks the
+// real host and notes the answers. The App's delegate is wrapped the same
+// way, so every delivery the real host makes after its guards (start, tick,
+// frame, suspend, resume, each input event) is noted with the answers given
+// while it ran. Every 600 ticks the game's digest is noted as a checkpoint; a
+// quit of the process ends the file with its trailer.
+//
+// The recorder's buffers are made by Start; it allocates nothing per tick and
+// writes each delivery's record with one write(2) as it ends.
+#pragma once
+
+#include <string>
+
+#include "host/qvgame.h"
+#include "formats/replay_file.h"
+#include "replay/replay_session.h"
+
+class ReplayRecorder : public QvGame {
+public:
+    ReplayRecorder();
+    ~ReplayRecorder() override;
+
+    // Begins recording host's run into path (false: cannot create the file,
+    // and nothing changes). The state text the game will load is read now.
+    bool Start(QvGame* host, const std::string& path, const ReplayProbe& probe, const std::string& dataFolder);
+    // The same into memory (Bytes()), for tests.
+    void StartInMemory(QvGame* host, const ReplayProbe& probe, uint64_t fingerprint);
+    // Writes the trailer and stops; quit: the game ended the process inside
+    // the delivery now running.
+    void Finish(bool quit, int exitStatus);
+    const std::string& Bytes() const { return writer.Memory(); }
+    int64_t Ticks() const { return ticks; }
+    bool Recording() const { return writer.IsOpen(); }
+
+    // The stand-in host: answers are noted, everything else passes through.
+    void SetDelegate(QvGameDelegate* delegate) override;
+    QvGameDelegate* Delegate() override;
+    void SetKeyboardEnabled(bool enabled) override { inner->SetKeyboardEnabled(enabled); }
+    bool KeyboardEnabled() override { return inner->KeyboardEnabled(); }
+    void SetUpdateRate(int rate) override { inner->SetUpdateRate(rate); }
+    int UpdateRate() override { return inner->UpdateRate(); }
+    bool Started() override { return inner->Started(); }
+    bool Suspended() override { return inner->Suspended(); }
+    int Millisecs() override;
+    void GetDate(int* date, int length) override { inner->GetDate(date, length); }
+    int SaveState(const String& text) override { return inner->SaveState(text); }
+    String LoadState() override;
+    String LoadString(const String& path) override { return inner->LoadString(path); }
+    bool PollJoystick(int unit, float* joyX, float* joyY, float* joyZ, bool* buttons) override;
+    void OpenUrl(const String& url) override { inner->OpenUrl(url); }
+    void SetMouseVisible(bool visible) override { inner->SetMouseVisible(visible); }
+    int GetDeviceWidth() override;
+    int GetDeviceHeight() override;
+    bool IsWindowFullscreen() override;
+    void SetDeviceWindow(int width, int height, int flags) override;
+    std::vector<QvDisplayMode> GetDisplayModes() override { return inner->GetDisplayModes(); }
+    std::optional<QvDisplayMode> GetDesktopMode() override { return inner->GetDesktopMode(); }
+    void SetSwapInterval(int interval) override { inner->SetSwapInterval(interval); }
+    String PathToFilePath(const String& path) override { return inner->PathToFilePath(path); }
+    FILE* OpenFile(const String& path, const String& mode) override { return inner->OpenFile(path, mode); }
+    std::optional<std::vector<unsigned char>> LoadData(const String& path) override { return inner->LoadData(path); }
+    KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes) override {
+        return inner->LoadKeptData(path, bytes);
+    }
+    unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override {
+        return inner->LoadImageData(path, width, height, depth);
+    }
+    unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
+                                   int* height, int* depth) override {
+        return inner->DecodeImageData(path, bytes, width, height, depth);
+    }
+    bool LoadAudioInto(const String& path, SoundSink& sink) override { return inner->LoadAudioInto(path, sink); }
+    void StartGame() override { inner->StartGame(); }
+    void SuspendGame() override { inner->SuspendGame(); }
+    void ResumeGame() override { inner->ResumeGame(); }
+    void UpdateGame() override { inner->UpdateGame(); }
+    void RenderGame() override { inner->RenderGame(); }
+    void KeyEvent(int kind, int data) override { inner->KeyEvent(kind, data); }
+    void MouseEvent(int kind, int button, float x, float y) override { inner->MouseEvent(kind, button, x, y); }
+    void TouchEvent(int kind, int finger, float x, float y) override { inner->TouchEvent(kind, finger, x, y); }
+    void MotionEvent(int kind, int data, float x, float y, float z) override {
+        inner->MotionEvent(kind, data, x, y, z);
+    }
+    void DiscardGraphics() override { inner->DiscardGraphics(); }
+
+    // Deliveries, from the wrapped delegate: notes the record around call.
+    template <typename Call>
+    void Deliver(ReplayKind kind, const ReplayEvent* event, Call call) {
+        if (!Enter(kind, event)) {
+            call();
+            return;
+        }
+        call();
+        Leave();
+    }
+
+private:
+    class DeliveryTap;
+
+    void Install(QvGame* host, const ReplayProbe& newProbe);
+    // False for a delivery nested in another (noted inside it, or not at all).
+    bool Enter(ReplayKind kind, const ReplayEvent* event);
+    void Leave();
+    static void OnQuit(int status);
+
+    QvGame* inner = nullptr;
+    DeliveryTap* wrapper;
+    ReplayWriter writer;
+    ReplayProbe probe;
+    ReplayRecord* current = nullptr;  // the delivery running, null between deliveries
+    bool inReopen = false;
+    int32_t width = 0, height = 0;     // sampled as each delivery starts
+    bool fullscreen = false;           // the same, and after each reopening
+    int64_t ticks = 0;
+    String initialState;
+    bool initialStateGiven = false;
+};
