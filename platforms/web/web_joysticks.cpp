@@ -20,7 +20,7 @@ enum StandardButton {
 
 constexpr int kStdButtonCount = 17;
 
-class WebJoysticks : public JoystickSource {
+class GamepadApiJoysticks : public JoystickSource {
 public:
     // PollJoystick asks about every id in turn, starting at 0 once per
     // update: the browser's snapshot is taken then, so one update sees one.
@@ -90,6 +90,6 @@ private:
 }  // namespace
 
 JoystickSource& WebJoysticks() {
-    static WebJoysticks joysticks;
+    static GamepadApiJoysticks joysticks;
     return joysticks;
 }
