@@ -1,11 +1,10 @@
 #include "application/application.h"
 
-#include <future>
-
 #include "audio/audio.h"
 #include "audio/gxtk_audio.h"
 #include "graphics/decode_ahead.h"
 #include "graphics/graphics.h"
+#include "host/tasks.h"
 #include "input/input.h"
 #include "input/input_device.h"
 
@@ -45,31 +44,33 @@ int App::OnClose() { app::EndApp(); }
 int App::OnBack() { app::EndApp(); }
 
 struct GameDelegate::AudioOpening {
-    std::future<gxtkAudio::OpenedOpenAl> opened;
+    tasks::Task<gxtkAudio::OpenedOpenAl> opened;
 };
 
 GameDelegate::GameDelegate() = default;
 
-// An OpenAL device opened ahead that no game came to take.
+// An OpenAL device opened ahead that no game came to take (left undone if
+// it waited for a thread that could not start).
 GameDelegate::~GameDelegate() {
-    if (openingAudio) gxtkAudio::CloseOpenAl(openingAudio->opened.get());
+    if (openingAudio) {
+        if (auto opened = openingAudio->opened.TakeIfStarted()) gxtkAudio::CloseOpenAl(*opened);
+    }
     graphics::DropDecodedAhead();
 }
 
 void GameDelegate::PrepareGame(int width, int height) {
-#ifndef __EMSCRIPTEN__  // the browser build has no threads; OpenAL opens in StartGame
+    // Where no thread can start (the browser has none), OpenAL opens in StartGame.
     if (!audio && !openingAudio) {
         openingAudio = std::make_unique<AudioOpening>();
-        openingAudio->opened = std::async(std::launch::async, gxtkAudio::OpenOpenAl);
+        openingAudio->opened = tasks::Start(gxtkAudio::OpenOpenAl);
     }
-#endif
     app::_app->OnPrepare(width, height);
 }
 
 // The device OpenAL opened ahead, or one opened now.
 gxtkAudio* GameDelegate::MakeAudio() {
     if (!openingAudio) return new gxtkAudio();
-    gxtkAudio::OpenedOpenAl opened = openingAudio->opened.get();
+    gxtkAudio::OpenedOpenAl opened = openingAudio->opened.Take();
     openingAudio.reset();
     return new gxtkAudio(opened);
 }

@@ -41,7 +41,8 @@ public:
     GameDelegate();
     ~GameDelegate() override;
     // Opens OpenAL on a thread of its own while the window opens (where
-    // threads exist), for StartGame to take, and lets the App prepare.
+    // threads exist; where none may start, StartGame opens it), for
+    // StartGame to take, and lets the App prepare.
     void PrepareGame(int width, int height) override;
     void StartGame() override;
     void SuspendGame() override;

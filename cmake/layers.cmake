@@ -27,7 +27,7 @@ set(ZT_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 
 # Our code's warnings, on every target of ours.
 function(zt_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${ZT_WERROR}>:-Werror>)
 endfunction()
 
 function(zt_layer name)

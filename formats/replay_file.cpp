@@ -391,14 +391,15 @@ bool ReplayReader::ReadHeader(ReplayHeader* header) {
         return truncated ? Fail("cut short inside its header") : false;
     }
     if (units > kReplayMaxStateUnits) return Fail("damaged header: saved state too long");
-    if (!Need(2 * units + 4)) return Fail("cut short inside its header");
+    if (!Need(2 * units)) return Fail("cut short inside its header");
     header->stateText.resize(units);
     for (size_t i = 0; i < units; ++i) {
         header->stateText[i] = static_cast<char16_t>(data[pos + 2 * i] | (data[pos + 2 * i + 1] << 8));
     }
     pos += 2 * units;
-    uint32_t crc = ReplayCrc32(data, pos), stored;
-    GetU32(&stored);
+    const uint32_t crc = ReplayCrc32(data, pos);
+    uint32_t stored;
+    if (!GetU32(&stored)) return Fail("cut short inside its header");
     if (crc != stored) return Fail("damaged header (checksum mismatch)");
     return true;
 }

@@ -206,20 +206,21 @@ public:
 
 private:
     bool Fail(const char* message);
-    bool Need(size_t count);
-    bool GetByte(uint8_t* value);
-    bool GetVarint(uint64_t* value, uint64_t max);
-    bool GetSigned(int64_t* value, int64_t min, int64_t max);
-    bool GetInt(int32_t* value);
-    bool GetFloat(float* value);
-    bool GetU32(uint32_t* value);
-    bool GetU64(uint64_t* value);
-    bool GetEvent(ReplayKind kind, ReplayEvent* event);
-    bool GetDelivery(uint8_t flags, ReplayRecord* record);
-    bool GetClock(ReplayClock* clock);
-    bool GetJoystick(ReplayJoystick* joystick);
-    bool GetReopens(ReplayReopens* reopens);
-    bool GetRecord(ReplayRecord* record);
+    // A read's result says whether its value was read: never ignored.
+    [[nodiscard]] bool Need(size_t count);
+    [[nodiscard]] bool GetByte(uint8_t* value);
+    [[nodiscard]] bool GetVarint(uint64_t* value, uint64_t max);
+    [[nodiscard]] bool GetSigned(int64_t* value, int64_t min, int64_t max);
+    [[nodiscard]] bool GetInt(int32_t* value);
+    [[nodiscard]] bool GetFloat(float* value);
+    [[nodiscard]] bool GetU32(uint32_t* value);
+    [[nodiscard]] bool GetU64(uint64_t* value);
+    [[nodiscard]] bool GetEvent(ReplayKind kind, ReplayEvent* event);
+    [[nodiscard]] bool GetDelivery(uint8_t flags, ReplayRecord* record);
+    [[nodiscard]] bool GetClock(ReplayClock* clock);
+    [[nodiscard]] bool GetJoystick(ReplayJoystick* joystick);
+    [[nodiscard]] bool GetReopens(ReplayReopens* reopens);
+    [[nodiscard]] bool GetRecord(ReplayRecord* record);
 
     const uint8_t* data;
     size_t size;

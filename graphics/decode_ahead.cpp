@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <future>
 #include <optional>
 
 #include "host/data.h"
 #include "formats/image_decode.h"
 #include "host/qvgame.h"
+#include "host/tasks.h"
 
 namespace graphics {
 
@@ -22,7 +22,7 @@ struct Pending {
     String dataPath;
     KeptFile file;
     std::vector<unsigned char> bytes;  // read before the thread starts; it reads only these
-    std::future<Decoded> decoded;
+    tasks::Task<Decoded> decoded;
 };
 
 std::vector<Pending>& PendingPictures() {
@@ -39,7 +39,6 @@ Decoded Decode(const unsigned char* bytes, size_t size) {
 }  // namespace
 
 void DecodeAhead(const String& path) {
-#ifndef __EMSCRIPTEN__
     if (!QvGame::_game) return;
     Pending picture;
     picture.dataPath = data::FixDataPath(path);
@@ -47,18 +46,15 @@ void DecodeAhead(const String& path) {
     if (picture.file.empty()) return;  // the usual load will find it missing
     // Moving the vector (as the list grows) keeps its buffer where it is, so
     // the thread may read it there.
-    picture.decoded = std::async(std::launch::async, Decode, picture.bytes.data(), picture.bytes.size());
+    picture.decoded = tasks::Start([bytes = picture.bytes.data(), size = picture.bytes.size()] { return Decode(bytes, size); });
     PendingPictures().push_back(std::move(picture));
-#else
-    (void)path;
-#endif
 }
 
 bool TakeDecodedAhead(const String& dataPath, DecodedPicture* picture) {
     std::vector<Pending>& pending = PendingPictures();
     auto found = std::find_if(pending.begin(), pending.end(), [&](const Pending& p) { return p.dataPath == dataPath; });
     if (found == pending.end()) return false;
-    Decoded decoded = found->decoded.get();
+    Decoded decoded = found->decoded.Take();
     KeptFile file = std::move(found->file);
     pending.erase(found);
     if (!decoded.pixels) return false;
@@ -71,7 +67,9 @@ bool TakeDecodedAhead(const String& dataPath, DecodedPicture* picture) {
 }
 
 void DropDecodedAhead() {
-    for (Pending& picture : PendingPictures()) free(picture.decoded.get().pixels);
+    for (Pending& picture : PendingPictures()) {
+        if (auto decoded = picture.decoded.TakeIfStarted()) free(decoded->pixels);
+    }
     PendingPictures().clear();
 }
 

@@ -8,9 +8,10 @@
 //   graphics::DropDecodedAhead();                       // frees what nobody asked for
 //
 // The file is read at once on the calling thread; only the decoding runs on
-// the other. A picture that does not decode ahead is loaded as usual, so the
-// host still has its say about a damaged file. Without threads (the browser
-// build) DecodeAhead does nothing.
+// the other (or, when no thread may start, on the thread that takes the
+// picture: host/tasks.h). A picture that does not decode ahead is loaded as
+// usual, so the host still has its say about a damaged file. Without threads
+// (the browser build) DecodeAhead does nothing.
 #pragma once
 
 #include <vector>

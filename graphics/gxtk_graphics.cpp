@@ -308,6 +308,7 @@ std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurface(const String& path) {
     graphics::DecodedPicture ahead;
     if (graphics::TakeDecodedAhead(path, &ahead)) {
         surface->SetPicture(std::move(ahead.file), ahead.pixels, ahead.width, ahead.height, ahead.depth);
+        surface->path = path;
     } else if (!LoadSurface__UNSAFE__(surface.get(), path)) {
         return nullptr;
     }
@@ -323,11 +324,13 @@ bool gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& pat
     if (file.empty()) return false;
     // Straight into the texture when its rows decode; otherwise (damaged
     // rows too) the host's decoding gives its verdict, and may name the file.
-    if (surface->SetPictureFromRows(bytes, file)) return true;
-    int w = 0, h = 0, depth = 0;
-    unsigned char* pixels = QvGame::_game->DecodeImageData(path, bytes, &w, &h, &depth);
-    if (!pixels) return false;
-    surface->SetPicture(std::move(file), pixels, w, h, depth);
+    if (!surface->SetPictureFromRows(bytes, file)) {
+        int w = 0, h = 0, depth = 0;
+        unsigned char* pixels = QvGame::_game->DecodeImageData(path, bytes, &w, &h, &depth);
+        if (!pixels) return false;
+        surface->SetPicture(std::move(file), pixels, w, h, depth);
+    }
+    surface->path = path;
     return true;
 }
 
@@ -342,6 +345,7 @@ std::unique_ptr<gxtkSurface> gxtkGraphics::LoadSurfaceOnDemand(const String& pat
     if (!ReadImageHeader(bytes.data(), bytes.size(), &w, &h, &depth)) return LoadSurface(path);
     auto surface = std::make_unique<gxtkSurface>();
     surface->SetUndecodedPicture(std::move(file), w, h, depth);
+    surface->path = path;
     return surface;
 }
 

@@ -8,6 +8,7 @@
 #include "host/graphics_seq.h"
 #include "formats/image_decode.h"
 #include "formats/png_rows.h"
+#include "host/qvgame.h"
 
 using glapi::gl;
 
@@ -141,6 +142,7 @@ void gxtkSurface::Discard() {
     free(pixels);
     pixels = nullptr;
     file = KeptFile();
+    path = String();
 }
 
 void gxtkSurface::SetData(unsigned char* newPixels, int newWidth, int newHeight, int newDepth) {
@@ -152,6 +154,7 @@ void gxtkSurface::SetData(unsigned char* newPixels, int newWidth, int newHeight,
     format = FormatForDepth(newDepth);
     PremultiplyPixels(pixels, width, height, depth);
     file = KeptFile();
+    path = String();
     ScaleToOwnSize();
 }
 
@@ -171,11 +174,30 @@ void gxtkSurface::SetUndecodedPicture(KeptFile newFile, int newWidth, int newHei
     file = std::move(newFile);
 }
 
+// The kept file's bytes; once they no longer read (the file was written over
+// in place with another size), the file read again from its path, as a load
+// reads it, and kept from now on. Nothing when that fails too, or when the
+// picture there has another width and height: the frames cut from this one
+// would not fit it.
+std::vector<unsigned char> gxtkSurface::FileBytes() {
+    std::vector<unsigned char> bytes = file.Bytes();
+    if (!bytes.empty() || path.empty() || !QvGame::_game) return bytes;
+    KeptFile again = QvGame::_game->LoadKeptData(path, &bytes);
+    int w = 0, h = 0, d = 0;
+    if (again.empty() || !ReadImageHeader(bytes.data(), bytes.size(), &w, &h, &d) || w != width || h != height) {
+        return {};
+    }
+    file = std::move(again);
+    depth = d;
+    format = FormatForDepth(d);
+    return bytes;
+}
+
 // The pixel copy again, decoded from the kept file's bytes.
 bool gxtkSurface::RestorePixels() {
     if (pixels) return true;
     if (file.empty()) return false;
-    const std::vector<unsigned char> bytes = file.Bytes();
+    const std::vector<unsigned char> bytes = FileBytes();
     int w = 0, h = 0, d = 0;
     unsigned char* decoded = DecodeImageBytes(bytes.data(), bytes.size(), &w, &h, &d);
     if (!decoded) return false;
@@ -192,9 +214,14 @@ bool gxtkSurface::RestorePixels() {
 // blank surface nothing has written).
 bool gxtkSurface::FillPixels() {
     if (!RestorePixels() && !file.empty()) {
-        // Bytes that never decoded (a picture loaded on demand from a damaged
-        // file): it draws nothing, now and in every later context.
+        // Bytes that do not decode (a picture loaded on demand from a damaged
+        // file, or one whose file changed past reading again): it draws
+        // nothing, now and in every later context. Zeros are transparent only
+        // with an alpha channel: grey and RGB get one.
         file = KeptFile();
+        path = String();
+        if (depth == 1 || depth == 3) depth += 1;
+        format = FormatForDepth(depth);
         pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, depth));
     }
     return pixels != nullptr;
@@ -223,7 +250,11 @@ bool gxtkSurface::SetPictureFromRows(const std::vector<unsigned char>& bytes, Ke
 
 void gxtkSurface::MakeTexture() {
     Texture made;
-    if (!pixels && !file.empty() && TextureFromRows(file.Bytes(), width, height, depth, &made)) {
+    const auto madeFromRows = [&] {
+        const std::vector<unsigned char> bytes = FileBytes();  // first: a file read again may have another depth
+        return TextureFromRows(bytes, width, height, depth, &made);
+    };
+    if (!pixels && !file.empty() && madeFromRows()) {
         UseTexture(this, made);
         return;
     }
@@ -250,6 +281,7 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, std::span<const int> sr
     // Written pixels are no longer the file's: the surface keeps its own copy from now on.
     RestorePixels();
     file = KeptFile();
+    path = String();
     if (!pixels) {
         pixels = static_cast<unsigned char*>(calloc(static_cast<size_t>(width) * height, 4));
         if (!pixels) return;

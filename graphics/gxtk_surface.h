@@ -4,8 +4,11 @@
 // A picture loaded from a file keeps the file (host/kept_file.h: open, so it
 // costs no memory of the process): the decoded pixel copy goes as soon as the
 // texture has them, and comes back from the file's bytes for the next texture
-// -- even when the file has been deleted or replaced by then. Any other
-// surface keeps its pixel copy. A picture loaded on demand
+// -- even when the file has been deleted or replaced by then. A file written
+// over in place with another size no longer reads that way: the picture is
+// read again from its path, as a load reads it, and draws nothing when that
+// fails or gives another width and height. Any other surface keeps its pixel
+// copy. A picture loaded on demand
 // (LoadSurfaceOnDemand) has only its file until its first draw: a picture
 // nothing draws costs no pixels and no texture. Where it can,
 // a texture is made from the file's rows, decoded a band at a time straight
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "host/kept_file.h"
+#include "host/qvstring.h"
 
 class gxtkSurface {
 public:
@@ -80,8 +84,10 @@ public:
     float uScale = 0;  // 1 / texture width (the texture may be larger than the picture)
     float vScale = 0;
     KeptFile file;  // the picture's file; empty when the pixels are the surface's own
+    String path;    // where the file was read (as the host takes it), to read it again; empty with no file
 
 private:
+    std::vector<unsigned char> FileBytes();
     bool RestorePixels();
     bool FillPixels();
     void MakeTexture();

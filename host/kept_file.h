@@ -12,7 +12,7 @@
 //
 // A file written over in place is the one change an open file cannot hide:
 // once its size differs, Bytes gives nothing, as for a file that cannot be
-// read.
+// read (a picture then reads its file again from its path).
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "host/tasks.h"
 #include "platforms/glfw/glfw_start.h"
 
 // ---- the page's side ----------------------------------------------------
@@ -183,6 +184,11 @@ KeptFile QvWebGame::LoadKeptData(const String& path, std::vector<unsigned char>*
 
 namespace {
 
+// The page has no threads: a task's work runs where its result is taken.
+std::thread NoThreads(std::function<void()>) {
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
 // Stops the browser's frame loop too, and the page shows its end page.
 [[noreturn]] void ExitTab(int status) {
     emscripten_force_exit(status);
@@ -195,6 +201,7 @@ namespace {
 int QvTarvikGame::MainWith(const CommandLine& line, void (*createApp)()) {
     AnswerCommandLine(line);
     qvExitProcess = ExitTab;
+    tasks::SetThreadStarter(NoThreads);
     SetPlatformJoysticks(&WebJoysticks());
     return RunGlfwProgram([]() -> QvGlfwGame* { return new QvWebGame(); }, line, createApp);
 }

@@ -200,6 +200,8 @@ const Damage kDamages[] = {
     {"another file", [](std::string& b, size_t) { b.replace(0, 8, "\x89PNG\r\n\x1a\n"); }, "not a replay file"},
     {"another format version", [](std::string& b, size_t) { SetByte(b, 8, kReplayFormatVersion + 1); }, "another format version"},
     {"cut in the saved text", [](std::string& b, size_t h) { b.resize(h - 7); }, "cut short inside its header"},
+    {"cut before the checksum", [](std::string& b, size_t h) { b.resize(h - 4); }, "cut short inside its header"},
+    {"cut inside the checksum", [](std::string& b, size_t h) { b.resize(h - 1); }, "cut short inside its header"},
     {"header bit flipped", [](std::string& b, size_t) { SetByte(b, 20, static_cast<uint8_t>(b[20] ^ 4)); },
      "checksum"},
     {"saved text of a million units",

@@ -1,16 +1,18 @@
-// Pictures decoded ahead on another thread: the device takes exactly what a
-// load would have decoded, a picture that failed ahead is loaded as usual,
-// and what nobody took is dropped.
+// Pictures decoded ahead on another thread (or, where none may start, when
+// taken): the device takes exactly what a load would have decoded, a picture
+// that failed ahead is loaded as usual, and what nobody took is dropped.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/decode_ahead.h"
 #include "formats/image_decode.h"
 #include "tests/graphics/graphics_fixtures.h"
+#include "tests/support/thread_starts.h"
 
 namespace {
 
@@ -28,25 +30,34 @@ protected:
     RecordedGraphics g;
 };
 
+// Where no thread may start, the picture is decoded when it is taken.
 TEST_F(DecodeAheadTest, GivesTheFilesBytesAndTheSamePixelsAsDecodingThem) {
     WriteGlass("glass.png");
-    graphics::DecodeAhead(u"glass.png");
-    EXPECT_EQ(graphics::PathsDecodingAhead(), std::vector<String>{u"tarvik://data/glass.png"});
-    graphics::DecodedPicture picture;
-    ASSERT_TRUE(graphics::TakeDecodedAhead(u"tarvik://data/glass.png", &picture));
     const std::vector<uint8_t> file = g.pictures.ReadBytes("glass.png");
-    EXPECT_EQ(picture.file.Bytes(), file);
     int w = 0, h = 0, depth = 0;
     unsigned char* expected = DecodeImageBytes(file.data(), file.size(), &w, &h, &depth);
     ASSERT_NE(expected, nullptr);
-    EXPECT_EQ(std::vector<uint8_t>(picture.pixels, picture.pixels + 3 * 2 * 4), std::vector<uint8_t>(expected, expected + w * h * depth));
-    EXPECT_EQ(picture.width, 3);
-    EXPECT_EQ(picture.height, 2);
-    EXPECT_EQ(picture.depth, 4);
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "thread starts refused" : "on a thread");
+        std::optional<ThreadStartsRefused> refusal;
+        if (refused) refusal.emplace();
+        graphics::DecodeAhead(u"glass.png");
+        EXPECT_EQ(graphics::PathsDecodingAhead(), std::vector<String>{u"tarvik://data/glass.png"});
+        if (refused) {
+            EXPECT_EQ(refusal->Count(), 1);
+        }
+        graphics::DecodedPicture picture;
+        ASSERT_TRUE(graphics::TakeDecodedAhead(u"tarvik://data/glass.png", &picture));
+        EXPECT_EQ(picture.file.Bytes(), file);
+        EXPECT_EQ(std::vector<uint8_t>(picture.pixels, picture.pixels + 3 * 2 * 4), std::vector<uint8_t>(expected, expected + w * h * depth));
+        EXPECT_EQ(picture.width, 3);
+        EXPECT_EQ(picture.height, 2);
+        EXPECT_EQ(picture.depth, 4);
+        free(picture.pixels);
+        EXPECT_TRUE(graphics::PathsDecodingAhead().empty()) << "taken once";
+        EXPECT_FALSE(graphics::TakeDecodedAhead(u"tarvik://data/glass.png", &picture));
+    }
     free(expected);
-    free(picture.pixels);
-    EXPECT_TRUE(graphics::PathsDecodingAhead().empty()) << "taken once";
-    EXPECT_FALSE(graphics::TakeDecodedAhead(u"tarvik://data/glass.png", &picture));
 }
 
 TEST_F(DecodeAheadTest, TheDeviceLoadsThePictureDecodedAheadEvenWhenItsFileHasGoneSince) {

@@ -176,6 +176,53 @@ TEST_F(RealGl, EveryImageStillDrawsAfterTheWindowIsReopened) {
     EXPECT_EQ(loaded->surface->textureSeq, firstContext + 1);
 }
 
+// A picture's file written over in place with another size cannot be read
+// again through the file kept open: the next context reads it again from its
+// path, as a load does, or, when the picture there has another width and
+// height (the frames cut from the old one would not fit), draws nothing.
+// Never an opaque black box, which is what zeroed RGB or grey pixels draw.
+TEST_F(RealGl, APictureWrittenOverInPlaceWithAnotherSizeIsReadAgainAfterTheWindowIsReopened) {
+    struct Case {
+        const char* name;
+        int channels;               // of the picture first loaded, 8 x 8
+        std::vector<uint8_t> pixel;
+        int sideAfter;              // of the opaque green picture written over it
+        bool drawn;                 // green, or the background
+        bool onDemand = false;      // its pixels not yet decoded when the file changes
+    };
+    const Case cases[] = {
+        {"RGB, then a picture of its size", 3, {255, 0, 0}, 8, true},
+        {"grey, then a picture of its size", 1, {200}, 8, true},
+        {"RGB, then a larger picture", 3, {255, 0, 0}, 12, false},
+        {"grey, then a smaller picture", 1, {200}, 4, false},
+        {"RGB loaded on demand, then a picture of its size", 3, {255, 0, 0}, 8, true, true},
+    };
+    const Rgb background{0, 0, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> first;
+        for (int i = 0; i < 8 * 8; ++i) first.insert(first.end(), c.pixel.begin(), c.pixel.end());
+        g.pictures.WritePng("picture.png", 8, 8, c.channels, first);
+        auto image = c.onDemand ? graphics::LoadImage2OnDemand(u"picture.png", 8, 8, 1, 0)
+                                : graphics::LoadImage(u"picture.png", 1, 0);
+        ASSERT_TRUE(image);
+        const size_t firstSize = g.pictures.ReadBytes("picture.png").size();
+
+        std::vector<uint8_t> green;
+        for (int i = 0; i < c.sideAfter * c.sideAfter; ++i) green.insert(green.end(), {0, 255, 0, 255});
+        g.pictures.WritePng("picture.png", c.sideAfter, c.sideAfter, 4, green);  // the same file, truncated
+        ASSERT_NE(g.pictures.ReadBytes("picture.png").size(), firstSize);
+        window.Reopen();
+
+        BeginFrame(background);
+        graphics::DrawImage(image.get(), 4, 4, 0);
+        g.EndFrame();
+        const Rgb expected = c.drawn ? Rgb{0, 255, 0} : background;
+        EXPECT_EQ(At(6, 6), expected);
+        EXPECT_EQ(At(11, 11), expected);
+    }
+}
+
 TEST_F(RealGl, ReadPixelsPutsTheTopRowFirst) {
     BeginFrame({0, 0, 0});
     graphics::SetColor(255, 0, 0);

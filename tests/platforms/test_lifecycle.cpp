@@ -5,12 +5,14 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "audio/gxtk_audio.h"
 #include "application/application.h"
 #include "platforms/glfw/qvglfwgame.h"
 #include "platforms/linux/linux_host.h"
+#include "tests/support/thread_starts.h"
 
 namespace {
 
@@ -208,27 +210,35 @@ TEST(App, SetUpdateRateReachesTheHost) {
 
 // OpenAL opens on a thread of its own while the window opens; the game's
 // audio device takes it when the game starts, and says so then, as a device
-// opened at that moment does.
+// opened at that moment does. Where no thread may start, it opens then.
 TEST(GameDelegate, AudioOpenedAheadIsTheDeviceTheGameStartsWith) {
-    QvGame host;
-    QvGame::_game = &host;
-    qvInit();
-    InitFrameworkModules();
-    App* created = new App();
-    GameDelegate* delegate = app::_delegate;
-    testing::internal::CaptureStdout();
-    host.PrepareGame(640, 480);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing is said before the game starts";
-    EXPECT_EQ(delegate->audio, nullptr);
-    testing::internal::CaptureStdout();
-    host.StartGame();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("opening openal device"), std::string::npos);
-    ASSERT_NE(delegate->audio, nullptr);
-    EXPECT_NE(delegate->audio->device, nullptr) << "OpenAL Soft's null backend opens";
-    EXPECT_NE(delegate->audio->context, nullptr);
-    ReleaseDelegate(delegate);
-    delete created;
-    QvGame::_game = nullptr;
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "thread starts refused" : "on a thread");
+        std::optional<ThreadStartsRefused> refusal;
+        if (refused) refusal.emplace();
+        QvGame host;
+        QvGame::_game = &host;
+        qvInit();
+        InitFrameworkModules();
+        App* created = new App();
+        GameDelegate* delegate = app::_delegate;
+        testing::internal::CaptureStdout();
+        host.PrepareGame(640, 480);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing is said before the game starts";
+        EXPECT_EQ(delegate->audio, nullptr);
+        if (refused) {
+            EXPECT_EQ(refusal->Count(), 1);
+        }
+        testing::internal::CaptureStdout();
+        host.StartGame();
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("opening openal device"), std::string::npos);
+        ASSERT_NE(delegate->audio, nullptr);
+        EXPECT_NE(delegate->audio->device, nullptr) << "OpenAL Soft's null backend opens";
+        EXPECT_NE(delegate->audio->context, nullptr);
+        ReleaseDelegate(delegate);
+        delete created;
+        QvGame::_game = nullptr;
+    }
 }
 
 }  // namespace
