@@ -2,6 +2,7 @@
 
 #include "host/app.h"
 #include "host/qv.h"
+#include "host/qvgame_virtuals.h"
 
 namespace {
 
@@ -45,6 +46,12 @@ public:
 
 private:
     ReplayRecorder& recorder;
+
+    // An event the tap left to QvGameDelegate's default would never reach the game.
+#define ZT_TAPPED(Return, Name, Params, Args) \
+    static_assert(DeclaredIn<DeliveryTap>(&DeliveryTap::Name), "the delivery tap passes on " #Name);
+    ZT_QVGAME_EVENTS(ZT_TAPPED)
+#undef ZT_TAPPED
 };
 
 ReplayRecorder::ReplayRecorder() : wrapper(new DeliveryTap(*this)) {}
