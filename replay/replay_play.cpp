@@ -254,6 +254,11 @@ void ReplayPlayer::SetDeviceWindow(int, int, int) {
     for (int e = first; e < last; ++e) DeliverEvent(reopens.events[e]);
 }
 
+void ReplayPlayer::GetDate(int* date, int length) {
+    if (delivering) offTrack = true;
+    for (int i = 0; i < length; ++i) date[i] = 0;
+}
+
 int ReplayPlayer::SaveState(const String& text) {
     savedText = text;
     return 0;
