@@ -1,7 +1,8 @@
 // Headless playback speed: each golden game replay played from its file to
 // its verdict, as `zentrove --replay FILE --headless` does (start-up and the
 // loading of the pictures included). "realtime_x" is game time over wall
-// time: ticks / 60 per second of playback.
+// time: ticks at the game's update rate (kGameUpdateRate) per second of
+// playback.
 //
 //   build/bench/bench_replay
 //   build/bench/bench_replay --benchmark_filter=game-hard
@@ -34,7 +35,7 @@ void BM_HeadlessReplay(benchmark::State& state, const char* name) {
         ticks += played.verdict.ticks;
     }
     state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(ticks) / 60.0, benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(ticks) / kGameUpdateRate, benchmark::Counter::kIsRate);
 }
 BENCHMARK_CAPTURE(BM_HeadlessReplay, game-easy, "game-easy.ztr")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_HeadlessReplay, game-normal, "game-normal.ztr")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -33,10 +33,10 @@ float BitsFloat(uint32_t bits) {
 // An event's kind decides which input event types it may carry.
 bool EventTypeFits(ReplayKind kind, int32_t type) {
     switch (kind) {
-    case ReplayKind::key: return type >= 1 && type <= 3;
-    case ReplayKind::mouse: return type >= 4 && type <= 6;
-    case ReplayKind::touch: return type >= 7 && type <= 9;
-    case ReplayKind::motion: return type == 10;
+    case ReplayKind::key: return type >= kReplayKeyDown && type <= kReplayChar;
+    case ReplayKind::mouse: return type >= kReplayMouseDown && type <= kReplayMouseMove;
+    case ReplayKind::touch: return type >= kReplayTouchDown && type <= kReplayTouchMove;
+    case ReplayKind::motion: return type == kReplayAccel;
     default: return false;
     }
 }
@@ -446,7 +446,7 @@ bool ReplayReader::GetJoystick(ReplayJoystick* joystick) {
         if (!GetByte(&unit)) return false;
         a.unit = unit & 0x7F;
         a.present = (unit & 0x80) != 0;
-        if (a.unit > 3) return Fail("damaged: a joystick unit out of range");
+        if (a.unit >= ReplayJoystick::kUnits) return Fail("damaged: a joystick unit out of range");
         for (float& axis : a.axes) axis = 0;
         a.buttons = 0;
         if (!a.present) continue;

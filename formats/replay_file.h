@@ -78,6 +78,8 @@ struct ReplayClock {
 // What PollJoystick answered for each unit asked, in the order asked.
 struct ReplayJoystick {
     static constexpr int kMaxPolls = 16;
+    static constexpr int kUnits = 4;     // the host's joystick units (checked in replay/)
+    static constexpr int kButtons = 32;  // one bit each in buttons
     struct Answer {
         uint8_t unit;
         bool present;
@@ -91,10 +93,19 @@ struct ReplayJoystick {
     bool SameAs(const ReplayJoystick& other) const;
 };
 
+// The input event types a file stores: the host's numbering
+// (host/key_space.h) as it was when the format was made. replay/ checks at
+// compile time that the two still agree, so a renumbering of the host's
+// cannot silently change what a stored file means.
+inline constexpr int32_t kReplayKeyDown = 1, kReplayKeyUp = 2, kReplayChar = 3;
+inline constexpr int32_t kReplayMouseDown = 4, kReplayMouseUp = 5, kReplayMouseMove = 6;
+inline constexpr int32_t kReplayTouchDown = 7, kReplayTouchUp = 8, kReplayTouchMove = 9;
+inline constexpr int32_t kReplayAccel = 10;
+
 // An input event as the host delivered it.
 struct ReplayEvent {
     ReplayKind kind = ReplayKind::key;
-    int32_t type = 0;   // the input event kind (1 key down ... 10 accelerometer)
+    int32_t type = 0;   // kReplayKeyDown ... kReplayAccel, as the host numbers them
     int32_t data = 0;   // key code, character, button or finger
     float x = 0, y = 0, z = 0;
 };

@@ -33,7 +33,7 @@ int MyApp::OnCreate() {
     menuSel = 1;
     wheelTarget = -32.0f;
     mode = 1;
-    app::SetUpdateRate(60);
+    app::SetUpdateRate(kGameUpdateRate);
     lastDevWidth = app::_devWidth;
     lastDevHeight = app::_devHeight;
     Reload();

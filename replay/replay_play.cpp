@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "host/key_space.h"
 #include "host/qv.h"
 
 namespace {
@@ -236,7 +237,7 @@ bool ReplayPlayer::PollJoystick(int unit, float* joyX, float* joyY, float* joyZ,
     if (!answer.present) return false;
     joyX[0] = answer.axes[0], joyY[0] = answer.axes[1], joyZ[0] = answer.axes[2];
     joyX[1] = answer.axes[3], joyY[1] = answer.axes[4], joyZ[1] = answer.axes[5];
-    for (int b = 0; b < 32; ++b) buttons[b] = (answer.buttons >> b) & 1u;
+    for (int b = 0; b < kJoyButtons; ++b) buttons[b] = (answer.buttons >> b) & 1u;
     return true;
 }
 
@@ -252,6 +253,11 @@ void ReplayPlayer::SetDeviceWindow(int, int, int) {
     fullscreen = reopens.fullscreen[reopenIndex];
     int last = reopens.ends[reopenIndex++];
     for (int e = first; e < last; ++e) DeliverEvent(reopens.events[e]);
+}
+
+void ReplayPlayer::GetDate(int* date, int length) {
+    if (delivering) offTrack = true;
+    for (int i = 0; i < length; ++i) date[i] = 0;
 }
 
 int ReplayPlayer::SaveState(const String& text) {

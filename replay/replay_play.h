@@ -14,8 +14,9 @@
 // recorded text; saves stay in memory and never reach a file. After every
 // 600th tick the game's digest must equal the recorded one; the first that
 // does not, or a run that stops following the record (another number of clock
-// readings, a quit at another moment), is the divergence. A quit by the game
-// is caught (the process goes on) and compared with the trailer.
+// readings, a question the record cannot answer such as the date, a quit at
+// another moment), is the divergence. A quit by the game is caught (the
+// process goes on) and compared with the trailer.
 #pragma once
 
 #include <cstdint>
@@ -82,6 +83,9 @@ public:
     String LoadState() override { return savedText; }
     String PathToFilePath(const String& path) override;
     void OpenUrl(const String&) override {}
+    // A replay holds no date: the answer is all zeros, and a game that asks
+    // inside a delivery has left what the record can answer.
+    void GetDate(int* date, int length) override;
 
 private:
     // Makes one recorded delivery; false once the game quit inside it.

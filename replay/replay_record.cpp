@@ -1,9 +1,21 @@
 #include "replay/replay_record.h"
 
 #include "host/app.h"
+#include "host/key_space.h"
 #include "host/qv.h"
+#include "host/qvgame_virtuals.h"
 
 namespace {
+
+// The host's numbers are written into the file as they are: the file's
+// numbering must be the host's.
+static_assert(kReplayKeyDown == kKeyDownEvent && kReplayKeyUp == kKeyUpEvent && kReplayChar == kCharEvent);
+static_assert(kReplayMouseDown == kMouseDownEvent && kReplayMouseUp == kMouseUpEvent &&
+              kReplayMouseMove == kMouseMoveEvent);
+static_assert(kReplayTouchDown == kTouchDownEvent && kReplayTouchUp == kTouchUpEvent &&
+              kReplayTouchMove == kTouchMoveEvent);
+static_assert(kReplayAccel == kAccelEvent);
+static_assert(ReplayJoystick::kUnits == kJoyUnits && ReplayJoystick::kButtons == kJoyButtons);
 
 ReplayRecorder* activeRecorder = nullptr;
 
@@ -45,6 +57,12 @@ public:
 
 private:
     ReplayRecorder& recorder;
+
+    // An event the tap left to QvGameDelegate's default would never reach the game.
+#define ZT_TAPPED(Return, Name, Params, Args) \
+    static_assert(DeclaredIn<DeliveryTap>(&DeliveryTap::Name), "the delivery tap passes on " #Name);
+    ZT_QVGAME_EVENTS(ZT_TAPPED)
+#undef ZT_TAPPED
 };
 
 ReplayRecorder::ReplayRecorder() : wrapper(new DeliveryTap(*this)) {}
@@ -194,7 +212,7 @@ bool ReplayRecorder::PollJoystick(int unit, float* joyX, float* joyY, float* joy
     answer.buttons = 0;
     const float axes[6] = {joyX[0], joyY[0], joyZ[0], joyX[1], joyY[1], joyZ[1]};
     for (int i = 0; i < 6; ++i) answer.axes[i] = present ? axes[i] : 0.0f;
-    for (int b = 0; present && b < 32; ++b) answer.buttons |= buttons[b] ? (1u << b) : 0u;
+    for (int b = 0; present && b < kJoyButtons; ++b) answer.buttons |= buttons[b] ? (1u << b) : 0u;
     return present;
 }
 

@@ -20,11 +20,11 @@
 
 #include <string>
 
-#include "host/qvgame.h"
+#include "host/forwarding_host.h"
 #include "formats/replay_file.h"
 #include "replay/replay_session.h"
 
-class ReplayRecorder : public QvGame {
+class ReplayRecorder : public ForwardingHost {
 public:
     ReplayRecorder();
     ~ReplayRecorder() override;
@@ -41,56 +41,17 @@ public:
     int64_t Ticks() const { return ticks; }
     bool Recording() const { return writer.IsOpen(); }
 
-    // The stand-in host: answers are noted, everything else passes through.
+    // The stand-in host: these answers are noted; every other call passes
+    // through to the real host (ForwardingHost).
     void SetDelegate(QvGameDelegate* delegate) override;
     QvGameDelegate* Delegate() override;
-    void SetKeyboardEnabled(bool enabled) override { inner->SetKeyboardEnabled(enabled); }
-    bool KeyboardEnabled() override { return inner->KeyboardEnabled(); }
-    void SetUpdateRate(int rate) override { inner->SetUpdateRate(rate); }
-    int UpdateRate() override { return inner->UpdateRate(); }
-    bool Started() override { return inner->Started(); }
-    bool Suspended() override { return inner->Suspended(); }
     int Millisecs() override;
-    void GetDate(int* date, int length) override { inner->GetDate(date, length); }
-    int SaveState(const String& text) override { return inner->SaveState(text); }
     String LoadState() override;
-    String LoadString(const String& path) override { return inner->LoadString(path); }
     bool PollJoystick(int unit, float* joyX, float* joyY, float* joyZ, bool* buttons) override;
-    void OpenUrl(const String& url) override { inner->OpenUrl(url); }
-    void SetMouseVisible(bool visible) override { inner->SetMouseVisible(visible); }
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
     bool IsWindowFullscreen() override;
     void SetDeviceWindow(int width, int height, int flags) override;
-    std::vector<QvDisplayMode> GetDisplayModes() override { return inner->GetDisplayModes(); }
-    std::optional<QvDisplayMode> GetDesktopMode() override { return inner->GetDesktopMode(); }
-    void SetSwapInterval(int interval) override { inner->SetSwapInterval(interval); }
-    String PathToFilePath(const String& path) override { return inner->PathToFilePath(path); }
-    FILE* OpenFile(const String& path, const String& mode) override { return inner->OpenFile(path, mode); }
-    std::optional<std::vector<unsigned char>> LoadData(const String& path) override { return inner->LoadData(path); }
-    KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes) override {
-        return inner->LoadKeptData(path, bytes);
-    }
-    unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override {
-        return inner->LoadImageData(path, width, height, depth);
-    }
-    unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
-                                   int* height, int* depth) override {
-        return inner->DecodeImageData(path, bytes, width, height, depth);
-    }
-    bool LoadAudioInto(const String& path, SoundSink& sink) override { return inner->LoadAudioInto(path, sink); }
-    void StartGame() override { inner->StartGame(); }
-    void SuspendGame() override { inner->SuspendGame(); }
-    void ResumeGame() override { inner->ResumeGame(); }
-    void UpdateGame() override { inner->UpdateGame(); }
-    void RenderGame() override { inner->RenderGame(); }
-    void KeyEvent(int kind, int data) override { inner->KeyEvent(kind, data); }
-    void MouseEvent(int kind, int button, float x, float y) override { inner->MouseEvent(kind, button, x, y); }
-    void TouchEvent(int kind, int finger, float x, float y) override { inner->TouchEvent(kind, finger, x, y); }
-    void MotionEvent(int kind, int data, float x, float y, float z) override {
-        inner->MotionEvent(kind, data, x, y, z);
-    }
-    void DiscardGraphics() override { inner->DiscardGraphics(); }
 
     // Deliveries, from the wrapped delegate: notes the record around call.
     template <typename Call>
@@ -112,7 +73,6 @@ private:
     void Leave();
     static void OnQuit(int status);
 
-    QvGame* inner = nullptr;
     DeliveryTap* wrapper;
     ReplayWriter writer;
     ReplayProbe probe;

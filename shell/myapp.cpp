@@ -108,7 +108,7 @@ void MyApp::ApplyPauseRule() {
 int MyApp::OnSuspend() {
     app::_game->SetKeyboardEnabled(false);
     ApplyPauseRule();
-    app::SetUpdateRate(5);
+    app::SetUpdateRate(kSuspendedUpdateRate);
     // There is no save at exit, so every suspension saves.
     Save();
     return 0;
@@ -116,7 +116,7 @@ int MyApp::OnSuspend() {
 
 int MyApp::OnResume() {
     ApplyPauseRule();
-    app::SetUpdateRate(60);
+    app::SetUpdateRate(kGameUpdateRate);
     app::_game->SetKeyboardEnabled(false);
     return 0;
 }

@@ -91,6 +91,11 @@ struct StarEl {
     enum : int { frame = 0, x = 1, y = 2, speed = 3, rotation = 5, spin = 6 };
 };
 
+// Ticks a second while the game runs, and while it is suspended (it has saved
+// and only waits); a replay's ticks come at the first rate.
+inline constexpr int kGameUpdateRate = 60;
+inline constexpr int kSuspendedUpdateRate = 5;
+
 // The game's start-up as the program makes it: the framework modules' and
 // the game's globals at their start values, then the one MyApp.
 void StartMyApp();

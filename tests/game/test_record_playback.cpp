@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "host/key_space.h"
 #include "shell/assets.h"
 
 #include "shell/random.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-constexpr int kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF11 = 122;
+constexpr int kEscape = VirtualKey::escape, kSpace = VirtualKey::space, kLeft = VirtualKey::left, kUp = VirtualKey::up,
+              kRight = VirtualKey::right, kDown = VirtualKey::down, kF11 = VirtualKey::f11;
 
 struct Recorded {
     std::string bytes;
@@ -41,7 +43,7 @@ Recorded RecordSampleRun() {
     run.Passes(90);
     for (int turn = 0; turn < 6; ++turn) {
         run.Tap(turn % 2 ? kLeft : kRight, 12 + 5 * turn);
-        run.host.MouseEvent(6, -1, 100.0f + turn, 200.5f);
+        run.host.MouseEvent(kMouseMoveEvent, -1, 100.0f + turn, 200.5f);
         for (int pass = 0; pass < 40; ++pass) {
             int score = run.game->score;
             run.Pass();

@@ -10,6 +10,7 @@
 #include "application/application.h"
 #include "audio/gxtk_audio.h"
 #include "graphics/gxtk_graphics.h"
+#include "host/key_space.h"
 #include "input/input_device.h"
 #include "shell/myapp.h"
 #include "tests/shell/audio_log.h"
@@ -17,7 +18,8 @@
 
 namespace {
 
-constexpr int kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39;
+constexpr int kEscape = VirtualKey::escape, kSpace = VirtualKey::space, kLeft = VirtualKey::left, kUp = VirtualKey::up,
+              kRight = VirtualKey::right;
 
 struct KeyEvent {
     int tick;

@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <string>
 
+#include "host/key_space.h"
 #include "shell/globals.h"
 #include "tests/support/replay_session.h"
 
 namespace {
 
-constexpr int kEscape = 27, kSpace = 32, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kF11 = 122;
+constexpr int kEscape = VirtualKey::escape, kSpace = VirtualKey::space, kLeft = VirtualKey::left, kUp = VirtualKey::up,
+              kRight = VirtualKey::right, kDown = VirtualKey::down, kF11 = VirtualKey::f11;
 constexpr int kGridCells = 12, kGridRowCells = 32;
 constexpr float kGridOrigin = -92, kCellPitch = 16;
 constexpr int kBullet = 10;
@@ -189,7 +191,7 @@ bool TitleMenu(const std::string& folder) {
     run.Passes(400);
     bool credits = Expect(run.game->creditsOpen == 1, "the credits page");
     run.Tap(kEscape);
-    run.host.MouseEvent(6, -1, 320, 240);
+    run.host.MouseEvent(kMouseMoveEvent, -1, 320, 240);
     run.Passes(120);
     bool back = Expect(run.game->creditsOpen == 0 && run.game->mode == 1, "back to the title");
     return opened && closed && credits && back && Write(folder, "title-options-credits", run);

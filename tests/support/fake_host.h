@@ -13,6 +13,7 @@
 #include <string>
 
 #include "application/application.h"
+#include "host/key_space.h"
 #include "host/qvgame.h"
 
 class FakeHost : public QvGame {
@@ -52,8 +53,8 @@ public:
     void Tick() { UpdateGame(); }
     void Frame() { RenderGame(); }
     // Input arrives as the real host sends it.
-    void PressKey(int code) { KeyEvent(1, code); }
-    void ReleaseKey(int code) { KeyEvent(2, code); }
+    void PressKey(int code) { KeyEvent(kKeyDownEvent, code); }
+    void ReleaseKey(int code) { KeyEvent(kKeyUpEvent, code); }
 
     int clockMs = 0;
     int width = 640;
