@@ -1,10 +1,10 @@
 #include "application/application.h"
 
 #include "audio/audio.h"
-#include "audio/gxtk_audio.h"
+#include "audio/audio_device.h"
+#include "audio/silent_audio.h"
 #include "graphics/decode_ahead.h"
 #include "graphics/graphics.h"
-#include "host/tasks.h"
 #include "input/input.h"
 #include "input/input_device.h"
 
@@ -43,36 +43,32 @@ App::~App() {
 int App::OnClose() { app::EndApp(); }
 int App::OnBack() { app::EndApp(); }
 
-struct GameDelegate::AudioOpening {
-    tasks::Task<gxtkAudio::OpenedOpenAl> opened;
-};
+namespace {
+
+AudioOpener audioOpener = nullptr;
+
+}  // namespace
+
+void SetAudioOpener(AudioOpener opener) { audioOpener = opener; }
 
 GameDelegate::GameDelegate() = default;
 
-// An OpenAL device opened ahead that no game came to take (left undone if
-// it waited for a thread that could not start).
-GameDelegate::~GameDelegate() {
-    if (openingAudio) {
-        if (auto opened = openingAudio->opened.TakeIfStarted()) gxtkAudio::CloseOpenAl(*opened);
-    }
-    graphics::DropDecodedAhead();
-}
+// An audio device opened ahead that no game came to take closes with its opening.
+GameDelegate::~GameDelegate() { graphics::DropDecodedAhead(); }
 
 void GameDelegate::PrepareGame(int width, int height) {
-    // Where no thread can start (the browser has none), OpenAL opens in StartGame.
-    if (!audio && !openingAudio) {
-        openingAudio = std::make_unique<AudioOpening>();
-        openingAudio->opened = tasks::Start(gxtkAudio::OpenOpenAl);
-    }
+    // Where no thread can start (the browser has none), the opening runs in StartGame.
+    if (!audio && !openingAudio && audioOpener) openingAudio = audioOpener();
     app::_app->OnPrepare(width, height);
 }
 
-// The device OpenAL opened ahead, or one opened now.
-gxtkAudio* GameDelegate::MakeAudio() {
-    if (!openingAudio) return new gxtkAudio();
-    gxtkAudio::OpenedOpenAl opened = openingAudio->opened.Take();
+// The device opened ahead, or one opened now; the silent one without an opener.
+AudioDevice* GameDelegate::MakeAudio() {
+    if (!openingAudio && audioOpener) openingAudio = audioOpener();
+    if (!openingAudio) return new SilentAudio();
+    AudioDevice* made = openingAudio->TakeDevice();
     openingAudio.reset();
-    return new gxtkAudio(opened);
+    return made;
 }
 
 // Devices already given (a headless playback's silent audio) are kept.

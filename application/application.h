@@ -13,11 +13,11 @@
 
 #include <memory>
 
+#include "audio/audio_device.h"
 #include "host/app.h"
 #include "host/qvgame.h"
 
 class gxtkGraphics;
-class gxtkAudio;
 class InputDevice;
 
 class App {
@@ -40,9 +40,8 @@ class GameDelegate : public QvGameDelegate {
 public:
     GameDelegate();
     ~GameDelegate() override;
-    // Opens OpenAL on a thread of its own while the window opens (where
-    // threads exist; where none may start, StartGame opens it), for
-    // StartGame to take, and lets the App prepare.
+    // Starts opening the audio device (the platform's opener) while the
+    // window opens, for StartGame to take, and lets the App prepare.
     void PrepareGame(int width, int height) override;
     void StartGame() override;
     void SuspendGame() override;
@@ -56,14 +55,21 @@ public:
     void DiscardGraphics() override;
 
     gxtkGraphics* graphics = nullptr;
-    gxtkAudio* audio = nullptr;
+    AudioDevice* audio = nullptr;
     InputDevice* input = nullptr;
 
 private:
-    gxtkAudio* MakeAudio();
-    struct AudioOpening;  // the thread's result, to come
+    AudioDevice* MakeAudio();
     std::unique_ptr<AudioOpening> openingAudio;
 };
+
+// How a delegate gets its audio device for a real run: a function that starts
+// opening it (OpenAL's StartOpeningOpenAl, audio/openal/gxtk_audio.h). The
+// platform's start-up sets it, so that application/ links no sound library;
+// where none is set (zentrove-verify, most tests), the game plays on the
+// silent device. Devices a delegate is given (a headless playback's) are kept.
+using AudioOpener = std::unique_ptr<AudioOpening> (*)();
+void SetAudioOpener(AudioOpener opener);
 
 // The graphics, audio and input modules' globals at their start values: no
 // devices, a fresh graphics context. Runs after qvInit, before the App.

@@ -4,10 +4,10 @@
 
 namespace audio {
 
-gxtkAudio* device = nullptr;
+AudioDevice* device = nullptr;
 
 void InitModule() { device = nullptr; }
-void SetAudioDevice(gxtkAudio* newDevice) { device = newDevice; }
+void SetAudioDevice(AudioDevice* newDevice) { device = newDevice; }
 
 std::shared_ptr<Sound> LoadSound(const String& path) {
     if (!device) return nullptr;

@@ -1,6 +1,6 @@
 // The audio module: the game's view of the audio device.
 //
-//   audio::SetAudioDevice(new gxtkAudio());              // once, by the host
+//   audio::SetAudioDevice(device);                        // once, by the delegate
 //   std::shared_ptr<Sound> zap = audio::LoadSound(u"sfx/004.wav");  // null if missing
 //   audio::PlaySound(zap, 3, 0);                          // channel 3, once
 //   audio::SetChannelRate(3, 1.2f);  audio::SetChannelVolume(3, 0.5f);
@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "audio/gxtk_audio.h"
+#include "audio/audio_device.h"
 #include "host/qvstring.h"
 
 // A loaded sound; the sample is shared with the channel playing it.
@@ -27,10 +27,10 @@ public:
 
 namespace audio {
 
-extern gxtkAudio* device;
+extern AudioDevice* device;
 
 void InitModule();  // forgets the device (start-up state)
-void SetAudioDevice(gxtkAudio* newDevice);
+void SetAudioDevice(AudioDevice* newDevice);
 
 std::shared_ptr<Sound> LoadSound(const String& path);
 void PlaySound(const std::shared_ptr<Sound>& sound, int channel, int flags);

@@ -5,13 +5,15 @@
 // since nothing the game does depends on them.
 //
 //   delegate->audio = new SilentAudio();   // before the host starts the game
+//
+// It is also the device of a game whose platform sets no audio opener
+// (application/application.h).
 #pragma once
 
-#include "audio/gxtk_audio.h"
+#include "audio/audio_device.h"
 
-class SilentAudio : public gxtkAudio {
+class SilentAudio : public AudioDevice {
 public:
-    SilentAudio() : gxtkAudio(NoDevice{}) {}
 
     void Suspend() override {}
     void Resume() override {}

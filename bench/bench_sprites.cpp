@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "graphics/gl_api.h"
+#include "graphics/opengl/real_gl.h"
 #include "graphics/graphics.h"
 #include "platforms/glfw/glfw2.h"
 #include "host/graphics_seq.h"

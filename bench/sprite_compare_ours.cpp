@@ -15,6 +15,7 @@
 #include "application/application.h"
 #include "bench/sprite_compare.h"
 #include "graphics/graphics.h"
+#include "graphics/opengl/real_gl.h"
 #include "host/app.h"
 #include "platforms/glfw/glfw2.h"
 #include "host/qv.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     InitFrameworkModules();
     host.SetSwapInterval(0);
     host.SetGlfwWindow(options.width, options.height, 8, 8, 8, 0, 0, 0, false);
+    glapi::UseRealGL();
     if (!glfw2::GetWindowParam(glfw2::kOpened)) {
         fputs("sprite_compare_ours: could not open an OpenGL window\n", stderr);
         return 1;

@@ -7,10 +7,6 @@
 namespace glapi {
 namespace {
 
-#define ZT_GL_REAL(ret, name, params) &::gl##name,
-const Table kRealGL = {ZT_GL_FUNCTIONS(ZT_GL_REAL)};
-#undef ZT_GL_REAL
-
 // The recorder in use; null means calls go nowhere.
 GlRecorder* active = nullptr;
 
@@ -82,12 +78,8 @@ const Table kRecorderGL = {
 
 }  // namespace
 
-Table gl = kRealGL;
-
-void UseRealGL() {
-    gl = kRealGL;
-    active = nullptr;
-}
+// Quiet until a program with a window points it at the real OpenGL.
+Table gl = kRecorderGL;
 
 void UseRecorder(GlRecorder* recorder) {
     gl = kRecorderGL;

@@ -3,16 +3,19 @@
 //
 //   glapi::gl.Viewport(0, 0, width, height);   // how graphics/ calls OpenGL
 //
-// By default the table points at the real OpenGL. Tests can switch it:
+// At start every call goes nowhere; the table is switched:
 //
+//   glapi::UseRealGL();                         // the real OpenGL (graphics/opengl/real_gl.h)
 //   GlRecorder recorder;                        // graphics/gl_recorder.h
 //   glapi::UseRecorder(&recorder);              // calls are logged in recorder.calls
 //   glapi::UseRecorder(nullptr);                // calls go nowhere: no context needed
-//   glapi::UseRealGL();                         // back to the real OpenGL
 //
-// FakeHost (tests/support) switches to `UseRecorder(nullptr)` when it is made,
-// so the game's unit tests never touch a real context; tests that draw real
-// pixels call `UseRealGL()` after creating their window.
+// Only graphics/opengl/ names OpenGL's functions and links libGL: the GLFW
+// platform's start-up points the table there, and a program without a window
+// (zentrove-verify) links no OpenGL at all. FakeHost (tests/support) switches
+// to `UseRecorder(nullptr)` when it is made, so the game's unit tests never
+// touch a real context; tests that draw real pixels call `UseRealGL()` after
+// creating their window.
 #pragma once
 
 #include <GL/gl.h>
@@ -61,8 +64,6 @@ struct Table {
 // The table graphics/ calls through.
 extern Table gl;
 
-// Points the table at the real OpenGL (the default).
-void UseRealGL();
 // Points the table at a recorder; with null every call does nothing (and
 // queries answer "no error", texture name 0, black pixels).
 void UseRecorder(GlRecorder* recorder);

@@ -18,7 +18,10 @@ void qvReturnFreedMemory() {
 #endif
 }
 
+bool qvPrintSilenced = false;
+
 void qvPrint(std::u16string_view text) {
+    if (qvPrintSilenced) return;
     std::string line = ToUtf8(text);
     line.push_back('\n');
     fwrite(line.data(), 1, line.size(), stdout);

@@ -23,6 +23,9 @@ struct ThrowableObject {
 // the framework's devices and the game set up their own after it.
 void qvInit();
 void qvPrint(std::u16string_view text);
+// While set, qvPrint prints nothing: a headless playback's verdict line is
+// all it says (set by replay/replay_headless.cpp, on every platform alike).
+extern bool qvPrintSilenced;
 [[noreturn]] void qvError(std::u16string_view message);
 // Hands the memory freed so far back to the system. Decoding a picture or a
 // sound frees large blocks that the allocator would otherwise keep resident,

@@ -1,8 +1,5 @@
 #include "replay/replay_headless.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -114,15 +111,11 @@ int MainHeadlessReplay(const std::string& path, const std::string& folder, void 
         fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), player.Verdict().problem.c_str());
         return 2;
     }
-    // The game's log lines would bury the verdict; they go nowhere.
-    fflush(stdout);
-    int savedStdout = dup(STDOUT_FILENO);
-    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+    // The game's log lines would bury the verdict; they go nowhere. (Not by
+    // pointing standard output elsewhere: Node's file system cannot put it back.)
+    qvPrintSilenced = true;
     ReplayVerdict verdict = PlayReplayHeadless(player, createApp, probe);
-    fflush(stdout);
-    if (savedStdout >= 0) dup2(savedStdout, STDOUT_FILENO), close(savedStdout);
-    if (devNull >= 0) close(devNull);
+    qvPrintSilenced = false;
     return ReportReplayVerdict(path, verdict);
 }
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "application/application.h"
+#include "audio/openal/gxtk_audio.h"
+#include "graphics/opengl/real_gl.h"
 #include "platforms/glfw/glfw2.h"
 
 QvGlfwGame* QvGlfwGame::_glfwGame = nullptr;
@@ -29,6 +32,9 @@ int RunGlfwProgram(QvGlfwGame* (*makeHost)(), const CommandLine& line, void (*cr
         fputs("glfwInit failed\n", stdout);
         QuitProcess(-1);
     }
+    // A window's game draws with OpenGL and plays through OpenAL.
+    glapi::UseRealGL();
+    SetAudioOpener(StartOpeningOpenAl);
     QvGlfwGame* host = makeHost();
     host->SetCommandLine(line);
     QvGame::_game = host;

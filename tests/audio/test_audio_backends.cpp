@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "audio/gxtk_audio.h"
+#include "audio/openal/gxtk_audio.h"
 #include "host/qvgame.h"
 #include "tests/support/audio_fixtures.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "audio/openal/gxtk_audio.h"
 #include "host/qvgame.h"
 #include "tests/support/audio_fixtures.h"
 
@@ -21,7 +22,7 @@ ALint SourceInt(uint32_t source, ALenum property) {
     return value;
 }
 
-class AudioDevice : public testing::Test {
+class OpenAlDevice : public testing::Test {
 protected:
     void SetUp() override {
         previousHost = QvGame::_game;
@@ -71,7 +72,7 @@ protected:
     std::shared_ptr<gxtkSample> shortSound, longSound;
 };
 
-TEST_F(AudioDevice, StartsUpWithTheMusicChannelsSourceAndNoDistanceModel) {
+TEST_F(OpenAlDevice, StartsUpWithTheMusicChannelsSourceAndNoDistanceModel) {
     EXPECT_EQ(startUpOutput, "opening openal device\n");
     EXPECT_EQ(gxtkAudio::audio, audio.get());
     EXPECT_NE(Source(gxtkAudio::kMusicChannel), 0u);
@@ -88,7 +89,7 @@ struct SampleFile {
 };
 void PrintTo(const SampleFile& f, std::ostream* os) { *os << f.name; }
 
-class LoadedSamples : public AudioDevice, public testing::WithParamInterface<SampleFile> {};
+class LoadedSamples : public OpenAlDevice, public testing::WithParamInterface<SampleFile> {};
 
 TEST_P(LoadedSamples, BecomeOneBufferOfTheWholeSound) {
     const SampleFile& f = GetParam();
@@ -131,7 +132,7 @@ TEST_P(LoadedSamples, HoldTheHostsDecodedPcmByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AudioDevice, LoadedSamples,
+    OpenAlDevice, LoadedSamples,
     testing::Values(SampleFile{"stereo16.wav", Wave({FmtChunk(2, 44100, 16), Chunk("data", std::string(4000, '\0'))}),
                                4000, 16, 2, 44100},
                     SampleFile{"mono8.wav", Wave({FmtChunk(1, 8000, 8), Chunk("data", std::string(300, '\x80'))}), 300,
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SampleFile{"tune.ogg", ReadFileBytes(FixturePath("tone-mono-22050.ogg")), 5512 * 2, 16, 1, 22050}),
     [](const testing::TestParamInfo<SampleFile>& info) { return std::to_string(info.index); });
 
-TEST_F(AudioDevice, UndecodableFilesLoadNothing) {
+TEST_F(OpenAlDevice, UndecodableFilesLoadNothing) {
     EXPECT_EQ(audio->LoadSample(FromUtf8(files.Path("missing.wav"))), nullptr);
     EXPECT_EQ(audio->LoadSample(FromUtf8(files.Write("broken.wav", "RIFF...."))), nullptr);
     EXPECT_EQ(audio->LoadSample(FromUtf8(files.Write("tone.mp3", SineWave(0.01, 1, 8000)))), nullptr);
@@ -147,7 +148,7 @@ TEST_F(AudioDevice, UndecodableFilesLoadNothing) {
 
 // --- Channels -----------------------------------------------------------------------
 
-TEST_F(AudioDevice, OneShotSoundThatEndsIsNoticedAsStopped) {
+TEST_F(OpenAlDevice, OneShotSoundThatEndsIsNoticedAsStopped) {
     ASSERT_EQ(audio->PlaySample(shortSound, 0, 0), 0);
     EXPECT_EQ(audio->ChannelState(0), 1);
     EXPECT_EQ(SourceInt(Source(0), AL_LOOPING), AL_FALSE);
@@ -155,7 +156,7 @@ TEST_F(AudioDevice, OneShotSoundThatEndsIsNoticedAsStopped) {
     EXPECT_EQ(audio->channels[0].state, 0);
 }
 
-TEST_F(AudioDevice, PausingASoundThatEndedLeavesTheChannelStopped) {
+TEST_F(OpenAlDevice, PausingASoundThatEndedLeavesTheChannelStopped) {
     ASSERT_EQ(audio->PlaySample(shortSound, 4, 0), 0);
     ASSERT_TRUE(WaitUntilOpenAlStopped(4));
     EXPECT_EQ(audio->channels[4].state, 1) << "the end is noticed only when asked";
@@ -166,7 +167,7 @@ TEST_F(AudioDevice, PausingASoundThatEndedLeavesTheChannelStopped) {
     EXPECT_EQ(audio->ChannelState(4), 0);
 }
 
-TEST_F(AudioDevice, NewSoundOnABusyChannelReplacesTheOld) {
+TEST_F(OpenAlDevice, NewSoundOnABusyChannelReplacesTheOld) {
     ASSERT_EQ(audio->PlaySample(longSound, 5, 1), 0);
     ASSERT_EQ(audio->PlaySample(shortSound, 5, 0), 0);
     EXPECT_EQ(audio->ChannelState(5), 1);
@@ -175,7 +176,7 @@ TEST_F(AudioDevice, NewSoundOnABusyChannelReplacesTheOld) {
     EXPECT_EQ(SourceInt(Source(5), AL_LOOPING), AL_FALSE);
 }
 
-TEST_F(AudioDevice, PauseResumeAndStop) {
+TEST_F(OpenAlDevice, PauseResumeAndStop) {
     ASSERT_EQ(audio->PlaySample(longSound, 7, 1), 0);
     EXPECT_EQ(SourceInt(Source(7), AL_LOOPING), AL_TRUE);
     audio->PauseChannel(7);
@@ -189,7 +190,7 @@ TEST_F(AudioDevice, PauseResumeAndStop) {
     EXPECT_EQ(AlState(7), AL_STOPPED);
 }
 
-TEST_F(AudioDevice, SettingsStayOnTheChannelsSourceAcrossPlays) {
+TEST_F(OpenAlDevice, SettingsStayOnTheChannelsSourceAcrossPlays) {
     audio->SetVolume(3, 0.25f);
     audio->SetRate(3, 1.5f);
     audio->SetPan(3, 0.0f);
@@ -208,7 +209,7 @@ TEST_F(AudioDevice, SettingsStayOnTheChannelsSourceAcrossPlays) {
     EXPECT_NEAR(right.z, 0.0f, 1e-6);
 }
 
-TEST_F(AudioDevice, ChannelsOutsideTheRangeAndNullSamplesAreRefusedQuietly) {
+TEST_F(OpenAlDevice, ChannelsOutsideTheRangeAndNullSamplesAreRefusedQuietly) {
     EXPECT_EQ(audio->PlaySample(shortSound, -1, 0), -1);
     EXPECT_EQ(audio->PlaySample(shortSound, gxtkAudio::kChannelCount, 0), -1);
     EXPECT_EQ(audio->PlaySample(nullptr, 0, 0), -1);
@@ -220,7 +221,7 @@ TEST_F(AudioDevice, ChannelsOutsideTheRangeAndNullSamplesAreRefusedQuietly) {
 
 // --- Music ------------------------------------------------------------------------
 
-TEST_F(AudioDevice, MusicPlaysOnChannel32AndAMissingFileStopsTheOld) {
+TEST_F(OpenAlDevice, MusicPlaysOnChannel32AndAMissingFileStopsTheOld) {
     ASSERT_EQ(audio->PlayMusic(FromUtf8(FixturePath("tone-stereo-44100.ogg")), 1), 0);
     EXPECT_EQ(audio->MusicState(), 1);
     EXPECT_EQ(SourceInt(Source(32), AL_LOOPING), AL_TRUE);
@@ -238,7 +239,7 @@ TEST_F(AudioDevice, MusicPlaysOnChannel32AndAMissingFileStopsTheOld) {
 
 // --- Suspend and resume ------------------------------------------------------------
 
-TEST_F(AudioDevice, ChannelsTheGamePausedStayPausedAcrossSuspendAndResume) {
+TEST_F(OpenAlDevice, ChannelsTheGamePausedStayPausedAcrossSuspendAndResume) {
     ASSERT_EQ(audio->PlaySample(longSound, 0, 1), 0);
     ASSERT_EQ(audio->PlaySample(longSound, 1, 1), 0);
     audio->PauseChannel(1);
@@ -254,7 +255,7 @@ TEST_F(AudioDevice, ChannelsTheGamePausedStayPausedAcrossSuspendAndResume) {
 
 // --- Discarded buffers ---------------------------------------------------------------
 
-TEST_F(AudioDevice, DiscardedBufferIsDeletedOnceNoSourceHoldsIt) {
+TEST_F(OpenAlDevice, DiscardedBufferIsDeletedOnceNoSourceHoldsIt) {
     ASSERT_EQ(audio->PlaySample(shortSound, 0, 0), 0);
     const uint32_t buffer = shortSound->buffer;
     shortSound->Discard();
@@ -272,7 +273,7 @@ TEST_F(AudioDevice, DiscardedBufferIsDeletedOnceNoSourceHoldsIt) {
     EXPECT_EQ(audio->ChannelState(0), 0);
 }
 
-TEST_F(AudioDevice, ReleasingTheLastReferenceDiscardsTheSample) {
+TEST_F(OpenAlDevice, ReleasingTheLastReferenceDiscardsTheSample) {
     const uint32_t buffer = longSound->buffer;
     longSound.reset();
     EXPECT_EQ(gxtkAudio::discarded, std::vector<uint32_t>{buffer});
@@ -284,15 +285,15 @@ TEST_F(AudioDevice, ReleasingTheLastReferenceDiscardsTheSample) {
 
 // --- The audio module ----------------------------------------------------------------
 
-class AudioModule : public AudioDevice {
+class AudioModule : public OpenAlDevice {
 protected:
     void SetUp() override {
-        AudioDevice::SetUp();
+        OpenAlDevice::SetUp();
         audio::SetAudioDevice(audio.get());
     }
     void TearDown() override {
         audio::InitModule();
-        AudioDevice::TearDown();
+        OpenAlDevice::TearDown();
     }
 };
 

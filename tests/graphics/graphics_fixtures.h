@@ -16,6 +16,7 @@
 
 #include "graphics/gl_api.h"
 #include "graphics/gl_recorder.h"
+#include "graphics/opengl/real_gl.h"
 #include "graphics/graphics.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/png_builder.h"

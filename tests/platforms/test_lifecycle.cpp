@@ -8,7 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "audio/gxtk_audio.h"
+#include "audio/openal/gxtk_audio.h"
+#include "audio/silent_audio.h"
 #include "application/application.h"
 #include "platforms/glfw/qvglfwgame.h"
 #include "platforms/linux/linux_host.h"
@@ -208,37 +209,63 @@ TEST(App, SetUpdateRateReachesTheHost) {
     QvGame::_game = nullptr;
 }
 
-// OpenAL opens on a thread of its own while the window opens; the game's
-// audio device takes it when the game starts, and says so then, as a device
-// opened at that moment does. Where no thread may start, it opens then.
-TEST(GameDelegate, AudioOpenedAheadIsTheDeviceTheGameStartsWith) {
-    for (bool refused : {false, true}) {
-        SCOPED_TRACE(refused ? "thread starts refused" : "on a thread");
-        std::optional<ThreadStartsRefused> refusal;
-        if (refused) refusal.emplace();
-        QvGame host;
+// An App and its delegate on a host without a window, taken down at the end.
+struct AppOnPlainHost {
+    AppOnPlainHost() {
         QvGame::_game = &host;
         qvInit();
         InitFrameworkModules();
-        App* created = new App();
-        GameDelegate* delegate = app::_delegate;
-        testing::internal::CaptureStdout();
-        host.PrepareGame(640, 480);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing is said before the game starts";
-        EXPECT_EQ(delegate->audio, nullptr);
-        if (refused) {
-            EXPECT_EQ(refusal->Count(), 1);
-        }
-        testing::internal::CaptureStdout();
-        host.StartGame();
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("opening openal device"), std::string::npos);
-        ASSERT_NE(delegate->audio, nullptr);
-        EXPECT_NE(delegate->audio->device, nullptr) << "OpenAL Soft's null backend opens";
-        EXPECT_NE(delegate->audio->context, nullptr);
+        created = new App();
+        delegate = app::_delegate;
+    }
+    ~AppOnPlainHost() {
         ReleaseDelegate(delegate);
         delete created;
         QvGame::_game = nullptr;
     }
+    QvGame host;
+    App* created = nullptr;
+    GameDelegate* delegate = nullptr;
+};
+
+// OpenAL opens on a thread of its own while the window opens; the game's
+// audio device takes it when the game starts, and says so then, as a device
+// opened at that moment does. Where no thread may start, it opens then.
+TEST(GameDelegate, AudioOpenedAheadIsTheDeviceTheGameStartsWith) {
+    SetAudioOpener(StartOpeningOpenAl);  // as the GLFW platform's start-up sets it
+    for (bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "thread starts refused" : "on a thread");
+        std::optional<ThreadStartsRefused> refusal;
+        if (refused) refusal.emplace();
+        AppOnPlainHost game;
+        testing::internal::CaptureStdout();
+        game.host.PrepareGame(640, 480);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing is said before the game starts";
+        EXPECT_EQ(game.delegate->audio, nullptr);
+        if (refused) {
+            EXPECT_EQ(refusal->Count(), 1);
+        }
+        testing::internal::CaptureStdout();
+        game.host.StartGame();
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("opening openal device"), std::string::npos);
+        auto* openal = dynamic_cast<gxtkAudio*>(game.delegate->audio);
+        ASSERT_NE(openal, nullptr);
+        EXPECT_NE(openal->device, nullptr) << "OpenAL Soft's null backend opens";
+        EXPECT_NE(openal->context, nullptr);
+    }
+}
+
+// Where the platform sets no audio opener (zentrove-verify links no OpenAL),
+// the game starts on the silent device and opens nothing.
+TEST(GameDelegate, WithoutAnAudioOpenerTheGameStartsSilent) {
+    SetAudioOpener(nullptr);
+    AppOnPlainHost game;
+    testing::internal::CaptureStdout();
+    game.host.PrepareGame(640, 480);
+    game.host.StartGame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("openal"), std::string::npos);
+    EXPECT_NE(dynamic_cast<SilentAudio*>(game.delegate->audio), nullptr);
+    EXPECT_EQ(gxtkAudio::audio, nullptr) << "no OpenAL device was made";
 }
 
 }  // namespace

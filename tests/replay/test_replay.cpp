@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "application/application.h"
-#include "audio/gxtk_audio.h"
+#include "audio/openal/gxtk_audio.h"
 #include "graphics/gxtk_graphics.h"
 #include "host/key_space.h"
 #include "input/input_device.h"

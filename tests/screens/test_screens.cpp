@@ -25,6 +25,7 @@
 
 #include "graphics/gxtk_graphics.h"
 #include "graphics/graphics.h"
+#include "graphics/opengl/real_gl.h"
 #include "host/app.h"
 #include "shell/myapp.h"
 #include "tests/graphics/graphics_fixtures.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "audio/gxtk_audio.h"
+#include "audio/openal/gxtk_audio.h"
 
 struct AudioCall {
     std::string what;  // load, play, stop, rate, volume, pan, music, stopMusic, pauseMusic, resumeMusic, musicVolume

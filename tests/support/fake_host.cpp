@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "audio/audio.h"
-#include "audio/gxtk_audio.h"
+#include "audio/openal/gxtk_audio.h"
 #include "graphics/gl_api.h"
 #include "graphics/graphics.h"
 #include "graphics/gxtk_graphics.h"
@@ -17,6 +17,7 @@
 FakeHost::FakeHost() {
     QvGame::_game = this;
     glapi::UseRecorder(nullptr);  // no OpenGL context here: drawing goes nowhere
+    SetAudioOpener(StartOpeningOpenAl);  // OpenAL's device, as the platform gives it
     qvInit();
     InitModuleGlobals();
     InitGameGlobals();

@@ -1,4 +1,4 @@
-#include "audio/gxtk_audio.h"
+#include "audio/openal/gxtk_audio.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -11,10 +11,9 @@
 
 #include "host/qv.h"
 #include "host/qvgame.h"
+#include "host/tasks.h"
 
 gxtkAudio* gxtkAudio::audio = nullptr;
-std::vector<uint32_t> gxtkAudio::discarded;
-uint32_t gxtkAudio::generation = 0;
 
 namespace {
 
@@ -130,26 +129,6 @@ private:
 
 }  // namespace
 
-// --- gxtkSample ---------------------------------------------------------------
-
-gxtkSample::gxtkSample(uint32_t newBuffer) { SetBuffer(newBuffer); }
-
-gxtkSample::~gxtkSample() { QueueBufferForDeletion(); }
-
-void gxtkSample::SetBuffer(uint32_t newBuffer) {
-    buffer = newBuffer;
-    generation = gxtkAudio::generation;
-}
-
-void gxtkSample::Discard() { QueueBufferForDeletion(); }
-
-void gxtkSample::QueueBufferForDeletion() {
-    if (buffer == 0) return;
-    // A buffer of a device that is gone went with its context.
-    if (generation == gxtkAudio::generation) gxtkAudio::discarded.push_back(buffer);
-    buffer = 0;
-}
-
 // --- gxtkChannel --------------------------------------------------------------
 
 uint32_t gxtkChannel::AL_Source() {
@@ -211,6 +190,26 @@ void gxtkAudio::CloseOpenAl(OpenedOpenAl opened) {
     if (opened.device) alcCloseDevice(static_cast<ALCdevice*>(opened.device));
 }
 
+namespace {
+
+class OpenAlOpening : public AudioOpening {
+public:
+    OpenAlOpening() : opened(tasks::Start(gxtkAudio::OpenOpenAl)) {}
+    // Opened ahead, but no game came to take it (left undone if it waited
+    // for a thread that could not start).
+    ~OpenAlOpening() override {
+        if (auto left = opened.TakeIfStarted()) gxtkAudio::CloseOpenAl(*left);
+    }
+    AudioDevice* TakeDevice() override { return new gxtkAudio(opened.Take()); }
+
+private:
+    tasks::Task<gxtkAudio::OpenedOpenAl> opened;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOpening> StartOpeningOpenAl() { return std::make_unique<OpenAlOpening>(); }
+
 gxtkAudio::gxtkAudio() : gxtkAudio(OpenOpenAl()) {}
 
 gxtkAudio::gxtkAudio(OpenedOpenAl opened) {
@@ -229,12 +228,6 @@ gxtkAudio::gxtkAudio(OpenedOpenAl opened) {
     }
     alDistanceModel(AL_NONE);
     channels[kMusicChannel].AL_Source();
-}
-
-gxtkAudio::gxtkAudio(NoDevice) {
-    audio = this;
-    ++generation;
-    discarded.reserve(kDiscardedReserve);
 }
 
 gxtkAudio::~gxtkAudio() {
