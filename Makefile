@@ -1,10 +1,13 @@
 # Zentrove: `make run` sets everything up and starts the game;
 # `make test` sets everything up and runs every test headless;
-# `make web` builds the browser version into build-web/.
+# `make web` builds the browser version into build-web/ (with
+# zentrove-verify.js, the verifier of recorded runs for Node);
+# `make deb` builds the Debian package, `make deb ARCH=arm64` the arm64 one.
 BUILD ?= build
 JOBS ?= 2
+ARCH ?= amd64
 
-.PHONY: run test deps build clean data web
+.PHONY: run test deps build clean data web deb
 
 run: build
 	cd $(BUILD) && ./zentrove
@@ -21,6 +24,9 @@ build: deps
 
 web: deps
 	scripts/build-web
+
+deb: deps
+	scripts/build-deb $(ARCH) $(if $(filter amd64,$(ARCH)),$(BUILD))
 
 data: deps
 	tools/gen-data

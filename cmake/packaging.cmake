@@ -2,6 +2,7 @@
 #
 #   cmake --install build --prefix /usr         # or: DESTDIR=/tmp/stage cmake --install build
 #   cd build && cpack -G DEB                    # zentrove_<version>_<arch>.deb
+#   scripts/build-deb arm64                     # the same, cross-built (make deb ARCH=arm64)
 #
 # The game reads its pictures and sounds from data/ beside its own executable,
 # which it finds through /proc/self/exe. So the real binary and data/ are
@@ -9,7 +10,8 @@
 # on the PATH, <bindir>/zentrove, is a small launcher (packaging/zentrove.in)
 # that runs that binary in the player's XDG state directory, where the game
 # then keeps its state file. build/zentrove itself keeps the caller's directory.
-# Only the game is installed; tests, probes and benchmarks have no install rules.
+# Only the game and its verifier of recorded runs (zentrove-verify) are
+# installed; tests, probes and benchmarks have no install rules.
 # The desktop entry, the AppStream metainfo and the icons live in packaging/
 # (the icons are rendered from data/ by tools/gen_icon.py and committed).
 
@@ -19,7 +21,7 @@ set(ZT_APP_ID org.zentrove.Zentrove)
 set(ZT_PRIVATE_DIR ${CMAKE_INSTALL_LIBDIR}/zentrove)
 set(ZT_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 
-install(TARGETS zentrove RUNTIME DESTINATION ${ZT_PRIVATE_DIR})
+install(TARGETS zentrove zentrove-verify RUNTIME DESTINATION ${ZT_PRIVATE_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${ZT_PRIVATE_DIR}/data
   FILES_MATCHING PATTERN "*.png" PATTERN "*.wav" PATTERN "*.ogg")
 
@@ -40,6 +42,11 @@ if(IS_SYMLINK ${zt_launcher})
 endif()
 configure_file(${ZT_PACKAGING_DIR}/zentrove.in ${zt_launcher} @ONLY)
 install(PROGRAMS ${zt_launcher} DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The verifier of recorded runs needs no state directory: on the PATH it is a
+# link to the binary beside data/, which it finds through /proc/self/exe.
+string(REGEX REPLACE "zentrove$" "zentrove-verify" zt_verify_from_bin "${ZT_GAME_FROM_LAUNCHER}")
+file(CREATE_LINK ${zt_verify_from_bin} ${PROJECT_BINARY_DIR}/packaging/zentrove-verify SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/zentrove-verify DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${ZT_PACKAGING_DIR}/${ZT_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZT_PACKAGING_DIR}/${ZT_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -59,6 +66,11 @@ difficulties with their own score tables; keyboard, mouse or gamepads.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The target's architecture, also when cross-building (cmake/aarch64-linux-gnu.cmake);
+# dpkg-shlibdeps then reads Debian's arm64 libraries for the Depends.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL aarch64)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps adds the libraries the binary links (libglfw3, libopenal1, libopengl0,

@@ -71,11 +71,18 @@ else
         || fail "$differing installed data files differ from the source's"
 fi
 
+# ---- the verifier on the PATH: a link to the binary beside data/ ----
+verdict="$(cd "$WORK" && "$PREFIX/bin/zentrove-verify" "$ROOT/tests/replays/title-options-credits.ztr" 2>&1)"
+case "$verdict" in
+    "replay ok: "*) pass "bin/zentrove-verify plays a golden replay on the installed data/: $verdict" ;;
+    *) fail "bin/zentrove-verify does not play a golden replay: $verdict" ;;
+esac
+
 # ---- nothing but the game: no tests, probes or benchmarks ----
 private="${GAME_DIR#"$PREFIX/"}"
 unexpected="$(cd "$PREFIX" && find . \( -type f -o -type l \) | sed 's|^\./||' | while read -r f; do
     case "$f" in
-        bin/zentrove | "$private/zentrove" | "$private"/data/* \
+        bin/zentrove | "$private/zentrove" | bin/zentrove-verify | "$private/zentrove-verify" | "$private"/data/* \
         | share/applications/$APP_ID.desktop | share/metainfo/$APP_ID.metainfo.xml \
         | share/icons/hicolor/*/apps/$APP_ID.png) ;;
         *) echo "$f" ;;
