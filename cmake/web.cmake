@@ -60,10 +60,21 @@ set(ZT_GLFW_LIBS zt_web_glfw)
 set(ZT_PLATFORM_LIBS zt_web_glfw zt_web_stb zt_web_page)
 set_source_files_properties(platforms/web/web_stb.cpp PROPERTIES COMPILE_OPTIONS -w)  # not our code
 
-# After the layers: the program as a page, the benchmark's program, the page
-# itself and the data packs.
+# After the layers: the program as a page, the benchmark's program, the
+# verifier for Node, the page itself and the data packs.
 function(zt_web_site)
   set_target_properties(zentrove PROPERTIES SUFFIX .js)
+
+  # zentrove-verify.js: the verifier of recorded runs (CMakeLists.txt) as a
+  # Node program on the real file system, passing its exit status on; stb
+  # compiled in as the page has it; data/ beside it (platforms/web/verify_node.js).
+  set_target_properties(zentrove-verify PROPERTIES SUFFIX .js)
+  target_sources(zentrove-verify PRIVATE ${PROJECT_SOURCE_DIR}/platforms/web/web_stb.cpp)
+  target_link_libraries(zentrove-verify PRIVATE zt_web_stb)
+  target_link_options(zentrove-verify PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    -sALLOW_MEMORY_GROWTH=1 --pre-js ${PROJECT_SOURCE_DIR}/platforms/web/verify_node.js)
+  set_property(TARGET zentrove-verify APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platforms/web/verify_node.js)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/data ${PROJECT_BINARY_DIR}/data SYMBOLIC)
 
   # The frame-rate benchmark's program (bench/run-web-frame-rate builds and runs it).
   add_executable(zentrove_bench EXCLUDE_FROM_ALL bench/web_frame_rate.cpp)
