@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "host/key_space.h"
 #include "host/tasks.h"
@@ -32,6 +33,34 @@ EM_JS(void, zt_sync_saved_state, (), {
         Module.ztStored = (Module.ztStored || 0) + 1;  // how many saves have reached IndexedDB
     };
     FS.syncfs(false, done);
+});
+
+// IndexedDB is written later, in several steps, and a tab closed meanwhile
+// loses the write; the page's local storage takes the text at once. Every
+// save writes it, so it is never older than the file (a copy that cannot be
+// written is removed rather than left stale).
+EM_JS(void, zt_keep_saved_text, (const char* text), {
+    try {
+        localStorage.setItem("zentrove-state", UTF8ToString(text));
+    } catch (error) {
+        console.warn("Zentrove: the saved state waits for IndexedDB: " + error);
+        try { localStorage.removeItem("zentrove-state"); } catch (ignored) {}
+    }
+    Module.ztSaved = (Module.ztSaved || 0) + 1;  // how many saves the game has made
+});
+
+// The kept text's length in UTF-8 bytes, -1 when there is none.
+EM_JS(int, zt_kept_saved_length, (), {
+    try {
+        var text = localStorage.getItem("zentrove-state");
+        return text === null ? -1 : lengthBytesUTF8(text);
+    } catch (error) {
+        return -1;
+    }
+});
+
+EM_JS(void, zt_copy_kept_saved_text, (char* out, int size), {
+    stringToUTF8(localStorage.getItem("zentrove-state") || "", out, size);
 });
 
 EM_JS(void, zt_open_tab, (const char* url), {
@@ -166,6 +195,16 @@ void ListenToTouches() {
     emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, OnTouch);
 }
 
+// The text of the last save kept in the page's local storage, empty when
+// there is none.
+std::string KeptSavedText() {
+    const int length = zt_kept_saved_length();
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    zt_copy_kept_saved_text(text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
 }  // namespace
 
 QvWebGame::QvWebGame() {
@@ -223,9 +262,20 @@ int QvWebGame::GetDeviceHeight() { return CanvasSize().height; }
 void QvWebGame::OpenUrl(const String& url) { zt_open_tab(NarrowToBytes(url).c_str()); }
 
 int QvWebGame::SaveState(const String& text) {
+    zt_keep_saved_text(ToUtf8(text).c_str());
     int result = QvGlfwGame::SaveState(text);
     zt_sync_saved_state();
     return result;
+}
+
+// The kept copy is the newest: a tab closed right after a save may have left
+// IndexedDB one save behind, which is then brought up to date.
+String QvWebGame::LoadState() {
+    const std::string kept = KeptSavedText();
+    if (kept.empty()) return QvGlfwGame::LoadState();
+    const String text = FromUtf8(kept);
+    if (text != QvGlfwGame::LoadState()) SaveState(text);
+    return text;
 }
 
 // A picture that arrived damaged is skipped as a missing one is, but said.

@@ -37,7 +37,10 @@ public:
     void OpenUrl(const String& url) override;
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
+    // Each save is also kept at once in the page's local storage, which a
+    // closed tab cannot lose as it can lose IndexedDB's slower write.
     int SaveState(const String& text) override;
+    String LoadState() override;
     unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                    int* height, int* depth) override;
     bool LoadAudioInto(const String& path, SoundSink& sink) override;
