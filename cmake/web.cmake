@@ -74,11 +74,18 @@ function(zt_web_site)
   target_link_libraries(zentrove_bench PRIVATE zentrove_game zentrove_platform_web)
   set_target_properties(zentrove_bench PROPERTIES SUFFIX .js)
 
-  # The page and the data packs beside the program; bench.html is the same
-  # page running the benchmark's program.
+  # The game with a few fields the browser tests read (tests/web/run-browser-tests builds it).
+  add_executable(zentrove_web_probe EXCLUDE_FROM_ALL tests/web/web_probe.cpp)
+  zt_warnings(zentrove_web_probe)
+  target_include_directories(zentrove_web_probe PRIVATE ${PROJECT_SOURCE_DIR})  # tests see the whole tree
+  target_link_libraries(zentrove_web_probe PRIVATE zentrove_game zentrove_platform_web)
+  set_target_properties(zentrove_web_probe PROPERTIES SUFFIX .js)
+
+  # The page and the data packs beside the program; bench.html and probe.html
+  # are the same page running the benchmark's and the tests' program.
   configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
   file(READ ${PROJECT_SOURCE_DIR}/web/index.html zt_page)
-  foreach(page bench:zentrove_bench)
+  foreach(page bench:zentrove_bench probe:zentrove_web_probe)
     string(REPLACE ":" ";" page ${page})
     list(GET page 0 name)
     list(GET page 1 program)
@@ -104,7 +111,7 @@ function(zt_web_site)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/service-worker.js
     COMMAND ${CMAKE_COMMAND} -DSITE=${PROJECT_BINARY_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
       -P ${PROJECT_SOURCE_DIR}/cmake/web-service-worker.cmake
-    DEPENDS $<TARGET_FILE:zentrove> ${PROJECT_BINARY_DIR}/data-packs.json ${PROJECT_SOURCE_DIR}/web/service-worker.js
+    DEPENDS zentrove ${PROJECT_BINARY_DIR}/data-packs.json ${PROJECT_SOURCE_DIR}/web/service-worker.js
       ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
       ${PROJECT_SOURCE_DIR}/cmake/web-service-worker.cmake
     COMMENT "Naming the build's files for the service worker")
