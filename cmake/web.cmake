@@ -5,7 +5,9 @@
 #
 # build-web/ then holds the site: index.html (ours, from web/), zentrove.js
 # and zentrove.wasm, and the data as four packs that the page downloads
-# (sounds and one pack per picture resolution; see tools/pack_web_data.py).
+# (sounds and one pack per picture resolution; see tools/pack_web_data.py);
+# the web app manifest with its icons and the service worker that keeps the
+# build for offline play (web/, cmake/web-service-worker.cmake).
 # The layers are the desktop's (CMakeLists.txt); here are the third-party
 # libraries they link and the platform library beside the GLFW one
 # (platforms/web). GLFW 3 on a canvas, OpenGL 1.1 emulated on WebGL and OpenAL
@@ -68,15 +70,35 @@ function(zt_web_site)
   # The frame-rate benchmark's program (bench/run-web-frame-rate builds and runs it).
   add_executable(zentrove_bench EXCLUDE_FROM_ALL bench/web_frame_rate.cpp)
   zt_warnings(zentrove_bench)
+  target_include_directories(zentrove_bench PRIVATE ${PROJECT_SOURCE_DIR})  # benchmarks see the whole tree
   target_link_libraries(zentrove_bench PRIVATE zentrove_game zentrove_platform_web)
   set_target_properties(zentrove_bench PROPERTIES SUFFIX .js)
 
-  # The page and the data packs beside the program.
+  # The game with a few fields the browser tests read (tests/web/run-browser-tests builds it).
+  add_executable(zentrove_web_probe EXCLUDE_FROM_ALL tests/web/web_probe.cpp)
+  zt_warnings(zentrove_web_probe)
+  target_include_directories(zentrove_web_probe PRIVATE ${PROJECT_SOURCE_DIR})  # tests see the whole tree
+  target_link_libraries(zentrove_web_probe PRIVATE zentrove_game zentrove_platform_web)
+  set_target_properties(zentrove_web_probe PROPERTIES SUFFIX .js)
+
+  # The page and the data packs beside the program; bench.html and probe.html
+  # are the same page running the benchmark's and the tests' program.
   configure_file(${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
-  file(READ ${PROJECT_SOURCE_DIR}/web/index.html zt_page)  # the same page running the benchmark's program
-  string(REPLACE "src=\"zentrove.js\"" "src=\"zentrove_bench.js\"" zt_page "${zt_page}")
-  file(WRITE ${PROJECT_BINARY_DIR}/bench.html "${zt_page}")
+  file(READ ${PROJECT_SOURCE_DIR}/web/index.html zt_page)
+  foreach(page bench:zentrove_bench probe:zentrove_web_probe)
+    string(REPLACE ":" ";" page ${page})
+    list(GET page 0 name)
+    list(GET page 1 program)
+    string(REPLACE "src=\"zentrove.js\"" "src=\"${program}.js\"" other_page "${zt_page}")
+    file(WRITE ${PROJECT_BINARY_DIR}/${name}.html "${other_page}")
+  endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/hicolor/32x32/apps/${ZT_APP_ID}.png ${PROJECT_BINARY_DIR}/favicon.png COPYONLY)
+  # Installable: the web app manifest and its icons.
+  configure_file(${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${PROJECT_BINARY_DIR}/manifest.webmanifest COPYONLY)
+  foreach(size 128 256 512)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/icons/hicolor/${size}x${size}/apps/${ZT_APP_ID}.png
+      ${PROJECT_BINARY_DIR}/icons/icon-${size}.png COPYONLY)
+  endforeach()
   file(GLOB_RECURSE ZT_WEB_DATA CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/*.png ${PROJECT_SOURCE_DIR}/data/*.wav ${PROJECT_SOURCE_DIR}/data/*.ogg)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/data-packs.json
     COMMAND python3 ${PROJECT_SOURCE_DIR}/tools/pack_web_data.py ${PROJECT_SOURCE_DIR}/data
@@ -84,4 +106,14 @@ function(zt_web_site)
     DEPENDS ${ZT_WEB_DATA} ${PROJECT_SOURCE_DIR}/tools/pack_web_data.py
     COMMENT "Packing data/ for the page")
   add_custom_target(zentrove_web_data ALL DEPENDS ${PROJECT_BINARY_DIR}/data-packs.json)
+
+  # Offline: the service worker names this build's files (web/service-worker.js).
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DSITE=${PROJECT_BINARY_DIR} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service-worker.js
+      -P ${PROJECT_SOURCE_DIR}/cmake/web-service-worker.cmake
+    DEPENDS zentrove ${PROJECT_BINARY_DIR}/data-packs.json ${PROJECT_SOURCE_DIR}/web/service-worker.js
+      ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+      ${PROJECT_SOURCE_DIR}/cmake/web-service-worker.cmake
+    COMMENT "Naming the build's files for the service worker")
+  add_custom_target(zentrove_web_offline ALL DEPENDS ${PROJECT_BINARY_DIR}/service-worker.js)
 endfunction()

@@ -10,6 +10,12 @@
 
 WebGL runs on SwiftShader, sound plays without a gesture. One Browser is one
 Chromium profile: a reload keeps IndexedDB, a new Browser starts empty.
+
+A phone: Browser(site, 844, 390, phone=2) emulates a touch screen of that
+many CSS pixels at device scale 2; its fingers are DevTools' touches:
+
+        page.touch_down(0, x, y); page.touch_move(0, x + 50, y); page.lift()
+        page.tap(x, y)                         # CSS pixels of the page
 """
 import functools
 import http.server
@@ -86,14 +92,17 @@ addEventListener('unhandledrejection', e => ztErrors.push('unhandled rejection: 
 
 class Browser:
     def __init__(self, site, width, height, page="index.html", sound_needs_gesture=False, before_page="",
-                 download_bytes_per_second=None):
+                 download_bytes_per_second=None, phone=None):
         """before_page: a script that runs in the page before any of its own;
-        download_bytes_per_second: a slow network, without a cache."""
+        download_bytes_per_second: a slow network, without a cache; phone: the
+        device scale of an emulated phone with a touch screen."""
         self.site, self.page = site, page
         self.download_bytes_per_second = download_bytes_per_second
         self.before_page = before_page
         self.sound_needs_gesture = sound_needs_gesture
         self.width, self.height = width, height
+        self.phone = phone
+        self.fingers = {}  # the touches down: id -> (x, y)
         self.profile = tempfile.mkdtemp(prefix="zentrove-chromium-")
 
     def __enter__(self):
@@ -109,7 +118,10 @@ class Browser:
         try:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": _RECORD_ERRORS + self.before_page})
-            self.resize(self.width, self.height)
+            if self.phone:
+                self.turn_phone(self.width, self.height)
+            else:
+                self.resize(self.width, self.height)
             if self.download_bytes_per_second:
                 self.driver.execute_cdp_cmd("Network.enable", {})
                 self.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
@@ -133,6 +145,45 @@ class Browser:
         inner = self.js("return [innerWidth, innerHeight]")
         # The window's frame, whatever it is, comes on top of the viewport.
         self.driver.set_window_size(2 * width - inner[0], 2 * height - inner[1])
+
+    def turn_phone(self, width, height):
+        """The emulated phone's screen width x height CSS pixels (a turn swaps them)."""
+        self.width, self.height = width, height
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": self.phone, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary" if height > width else "landscapePrimary",
+                                  "angle": 0 if height > width else 90}})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def _touch(self, kind):
+        points = [{"x": x, "y": y, "id": finger, "radiusX": 4, "radiusY": 4, "force": 1}
+                  for finger, (x, y) in sorted(self.fingers.items())]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def touch_down(self, finger, x, y):
+        self.fingers[finger] = (x, y)
+        self._touch("touchStart")
+
+    def touch_move(self, finger, x, y):
+        self.fingers[finger] = (x, y)
+        self._touch("touchMove")
+
+    def lift(self):
+        """Lifts every finger: DevTools cannot lift one and leave the others."""
+        self.fingers.clear()
+        self._touch("touchEnd")
+
+    def drag(self, finger, path, seconds_a_step=0.03):
+        """Moves a finger that is down through the points of path."""
+        for x, y in path:
+            self.touch_move(finger, x, y)
+            time.sleep(seconds_a_step)
+
+    def tap(self, x, y, seconds=0.12):
+        """A finger down and up again, with no other finger down."""
+        self.touch_down(0, x, y)
+        time.sleep(seconds)
+        self.lift()
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)

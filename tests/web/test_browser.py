@@ -3,13 +3,18 @@ title draws after a progress bar, Enter starts a game, Escape pauses it, a finis
 survives a reload, a window resize reaches the game, F11 switches the page to
 full screen, a hidden tab suspends the game, sound starts with the first key,
 a pad with the standard mapping plays, Back on the title screen leads to the
-end page, and data that is missing or damaged leaves a playing game.
+end page, and data that is missing or damaged leaves a playing game. On an
+emulated phone, by touch: a tap starts a game, a drag steers, a second finger
+pauses, the options take taps (full screen too), and the page never scrolls
+or zooms; a reload without the network still plays, and a score saved just
+before the tab goes is there when it comes back.
 
     test_browser.py <site folder>     # build-web/ after `make web`
 
 Screenshots go to $ZT_SHOTS when that is set.
 """
 import colorsys
+import json
 import math
 import os
 import sys
@@ -59,6 +64,31 @@ def saved_state(page):
     text = page.js("try { return new TextDecoder().decode(FS.readFile(arguments[0])); }"
                    " catch (e) { return null; }", STATE)
     return [int(field) for field in text.split("|")[:-1]] if text else None
+
+
+def probe(page):
+    """The game's fields that probe.html shows (tests/web/web_probe.cpp)."""
+    return json.loads(page.js("return UTF8ToString(Module._zt_probe_state())"))
+
+
+def on_page(page, x, y):
+    """A point of the game's virtual screen in the page's CSS pixels."""
+    state = probe(page)
+    density = page.js("var c = document.getElementById('canvas'); return c.width / c.clientWidth")
+    return x * state["scaleX"] / density, y * state["scaleY"] / density
+
+
+def turn(a, b):
+    """The smaller angle between two headings, 0..180 degrees."""
+    return abs((a - b + 180) % 360 - 180)
+
+
+def wheel_item(page):
+    """Where the title wheel shows its selected item (shell/title_menu.cpp: at
+    48 degrees on the dial, 179 from the hub, which is 38 from the left and 64
+    above the bottom)."""
+    hub_y = int(probe(page)["height"] - 64)
+    return on_page(page, 38 + 179 * math.sin(math.radians(48)), hub_y - 179 * math.cos(math.radians(48)))
 
 
 def downloaded(page):
@@ -230,6 +260,155 @@ class PlayInTheBrowser(unittest.TestCase):
                 errors = page.errors()
                 self.assertTrue(any(message in e for e in errors), errors)
                 self.assertEqual([e for e in errors if every_line not in e], [])
+
+class PlayOnAPhone(unittest.TestCase):
+    """A phone of 390 x 844 CSS pixels at device scale 2, held both ways."""
+    ORIENTATIONS = [("portrait", 390, 844), ("landscape", 844, 390)]
+
+    def test_tap_to_start_drag_to_steer_and_a_second_finger_pauses(self):
+        for name, width, height in self.ORIENTATIONS:
+            with self.subTest(name), Site(SITE) as site, \
+                    Browser(site, width, height, page="probe.html", phone=2) as page:
+                page.wait_for_game()
+                canvas = page.js("var c = document.getElementById('canvas');"
+                                 " return [c.width, c.height, c.clientWidth, c.clientHeight]")
+                # Denser than the page, as far as the -hd pictures serve (1230 a side).
+                self.assertEqual(canvas[2:], [width, height])
+                self.assertEqual(max(canvas[:2]), 1230, canvas)
+                self.assertIn("data-pictures-2.bin", downloaded(page))
+                self.assertNotIn("data-pictures-4.bin", downloaded(page))
+
+                page.tap(*wheel_item(page))
+                page.wait_until("return JSON.parse(UTF8ToString(Module._zt_probe_state())).mode === 10",
+                                timeout=3, what="a game started by a tap on the wheel")
+                self.assertEqual(probe(page)["controlMode"], 2, "the touch look")
+                time.sleep(2.5)  # the opening
+
+                # One finger steers: the ship turns to head the way of the drag.
+                x, y = on_page(page, probe(page)["width"] / 2, probe(page)["height"] / 2)
+                page.touch_down(0, x, y)
+                time.sleep(0.1)
+                headings = {}
+                for way, (dx, dy) in (("right", (1, 0)), ("down", (0, 1)), ("left", (-1, 0))):
+                    page.drag(0, [(x + dx * 8 * i, y + dy * 8 * i) for i in range(1, 11)])
+                    time.sleep(0.7)
+                    state = probe(page)
+                    headings[way] = state["heading"]
+                    self.assertGreater(dx * state["steerX"] + dy * state["steerY"], 0.5, (way, state))
+                self.assertLess(abs(turn(headings["right"], headings["left"]) - 180), 20, headings)
+                self.assertLess(abs(turn(headings["right"], headings["down"]) - 90), 20, headings)
+                shot(page, "web-10-touch-steer-%s" % name)
+
+                # A second finger on the pause icon, the first still down.
+                self.assertEqual(probe(page)["paused"], 0)
+                page.touch_down(1, *on_page(page, 16, 16))
+                time.sleep(0.3)
+                state = probe(page)
+                self.assertEqual((state["paused"], state["touchesDown"]), (1, 2), state)
+                shot(page, "web-11-touch-pause-%s" % name)
+                page.lift()
+                self.assertEqual(page.errors(), [])
+
+    def test_options_by_taps_sound_on_the_first_touch_and_no_scrolling(self):
+        audio_state = "return AL.currentCtx ? AL.currentCtx.audioCtx.state : 'no context'"
+        with Site(SITE) as site, Browser(site, 844, 390, page="probe.html", phone=2,
+                                         sound_needs_gesture=True) as page:
+            page.wait_for_game()
+            self.assertEqual(page.js(audio_state), "suspended")
+
+            # A swipe and a pinch over the logo move nothing: no scrolling, no zoom.
+            page.touch_down(0, 560, 200)
+            page.touch_down(1, 600, 220)
+            page.drag(0, [(560 - 20 * i, 200 - 14 * i) for i in range(1, 8)])
+            page.drag(1, [(600 + 7 * i, 220 + 20 * i) for i in range(1, 8)])
+            page.lift()
+            time.sleep(0.3)
+            self.assertEqual(page.js("return [scrollX, scrollY, visualViewport.scale, visualViewport.offsetTop]"),
+                             [0, 0, 1, 0])
+            page.wait_until(audio_state.replace("return ", "return 'running' === "), timeout=5,
+                            what="the sound to start with the first touch")
+
+            # The cog at the wheel's hub opens the options; a tap on a line changes it once.
+            state = probe(page)
+            page.tap(*on_page(page, 38, int(state["height"] - 64)))
+            page.wait_until("return JSON.parse(UTF8ToString(Module._zt_probe_state())).optionsOpen === 1",
+                            timeout=3, what="the options open")
+            time.sleep(0.8)  # they slide in
+            volume = probe(page)["sfxVolume"]
+            sound_line = on_page(page, state["width"] / 2, 140)
+            for taps in (1, 2):
+                page.tap(*sound_line)
+                time.sleep(0.3)
+                self.assertEqual(probe(page)["sfxVolume"], (volume + taps) % 4, "one step a tap")
+            page.tap(*on_page(page, state["width"] / 2, 220))  # the window line
+            page.wait_until("return !!document.fullscreenElement", timeout=3, what="full screen from a tap")
+            self.assertEqual(probe(page)["isFullscreen"], 1)
+            shot(page, "web-12-touch-options")
+            self.assertEqual(page.errors(), [])
+
+
+class KeptByTheBrowser(unittest.TestCase):
+    def test_a_reload_without_the_network_still_plays(self):
+        with Site(SITE) as site, Browser(site, 600, 450) as page:  # the plain pictures
+            page.wait_for_game()
+            # The worker has taken the page and keeps the packs it used.
+            kept = """
+                var done = arguments[arguments.length - 1];
+                if (!navigator.serviceWorker.controller) return done([]);
+                caches.keys().then(names => Promise.all(names.map(name => caches.open(name).then(c => c.keys()))))
+                    .then(lists => done([].concat(...lists).map(r => r.url.split('/').pop())));
+            """
+            deadline = time.time() + 30
+            while time.time() < deadline:
+                files = page.driver.execute_async_script(kept)
+                if {"zentrove.wasm", "data-sounds.bin", "data-pictures-1.bin"} <= set(files):
+                    break
+                time.sleep(0.3)
+            self.assertLessEqual({"index.html", "zentrove.js", "zentrove.wasm", "data-packs.json",
+                                  "data-sounds.bin", "data-pictures-1.bin"}, set(files))
+            self.assertNotIn("data-pictures-2.bin", files, "only the packs the page used")
+
+            page.driver.execute_cdp_cmd("Network.enable", {})
+            page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            page.console()
+            page.reload()
+            page.wait_for_game()
+            self.assertGreater(share(shot(page, "web-13-offline"), title_blue), 0.5, "the title, offline")
+            self.assertEqual(page.js("return window.ztErrors"), [])
+            # Offline, the browser's check for a newer worker fails: nothing else may.
+            self.assertEqual([e for e in page.errors() if "service-worker.js" not in e], [])
+
+    def test_a_score_saved_just_before_the_tab_goes_is_there_after(self):
+        # The page goes away within the task that saved, as a closed tab does:
+        # IndexedDB's write, which takes several more, never happens.
+        leave_on_save = """
+            var saves = Module.ztSaved || 0;
+            Object.defineProperty(Module, "ztSaved", {configurable: true, get: () => saves, set: value => {
+                saves = value;
+                if (window.ztLeaveOnSave) { window.ztLeaveOnSave = false; location.replace("about:blank"); }
+            }});
+        """
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.js(leave_on_save)
+            page.hold("Enter")  # a game on Normal, up the middle column of junk
+            time.sleep(3)
+            page.hold("Escape")
+            time.sleep(0.5)
+            page.js("window.ztLeaveOnSave = true")
+            page.hold("Up")  # quit the game
+            time.sleep(0.3)
+            page.hold("Enter")
+            page.wait_until("return location.href === 'about:blank'", what="the page gone at the save")
+            page.driver.get(site.url)
+            page.wait_for_game()
+            fields = saved_state(page)
+            self.assertIsNotNone(fields, "the saved state")
+            top, last, stored, computed = block(fields, NORMAL)
+            self.assertGreater(last[0], 0, "the score of the game before")
+            self.assertEqual(page.errors(), [])
+
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or not os.path.isfile(os.path.join(sys.argv[1], "index.html")):
