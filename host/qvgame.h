@@ -142,5 +142,9 @@ private:
     bool saveFailureReported = false;
 };
 
+// The window the game opens first, and goes back to from full screen.
+inline constexpr int kUsualWindowWidth = 640;
+inline constexpr int kUsualWindowHeight = 480;
+
 // Where the persisted state lives: the process's current directory.
 inline constexpr char16_t kStateFilePath[] = u"./.tarvikstate";

@@ -81,7 +81,7 @@ void PlayInWindow() {
     QvGame::_game = &player;
     app::_game = &player;
     windowed.createApp();
-    window->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    window->SetGlfwWindow(kUsualWindowWidth, kUsualWindowHeight, 8, 8, 8, 0, 0, 0, false);
     LoopPlatform glfw;
     const double start = glfw.Time();
     // The window follows the recorded size, so the picture is drawn as it was.
