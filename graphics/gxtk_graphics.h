@@ -61,6 +61,7 @@ public:
     // module then hands it no draw calls at all.
     virtual bool DrawsNothing() const { return false; }
 
+    // Surfaces (gxtk_surface_load.cpp): a picture file's, or a blank one.
     virtual std::unique_ptr<gxtkSurface> LoadSurface(const String& path);
     // LoadSurface for a picture that may never be drawn: the file is read and
     // its header checked now, the pixels decoded and the texture made at the
