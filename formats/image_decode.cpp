@@ -5,10 +5,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "formats/byte_order.h"
-#include "formats/file_read.h"
 
 namespace {
 
@@ -95,10 +93,4 @@ unsigned char* DecodeImageBytes(const unsigned char* bytes, size_t size, int* wi
     *height = h;
     *depth = n;
     return pixels;
-}
-
-unsigned char* DecodeImageFile(FILE* file, int* width, int* height, int* depth) {
-    std::vector<unsigned char> bytes;
-    if (ReadWholeFile(file, &bytes) != FileRead::whole) return nullptr;
-    return DecodeImageBytes(bytes.data(), bytes.size(), width, height, depth);
 }

@@ -89,8 +89,6 @@ public:
     // LoadData that also keeps the file, to be read again later (a picture's,
     // for the next OpenGL context); empty() when the file cannot be read.
     virtual KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes);
-    // Decoded pixels (malloc family, the caller frees) or null.
-    virtual unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth);
     // The pixels of a picture file's bytes, read from path (malloc family, the
     // caller frees), or null when they are not a picture we can read. Every
     // picture the game loads is decoded here, so a host can tell the player

@@ -163,12 +163,6 @@ void QvGame::ReportSaveFailure(const std::string& path, int error) {
 
 String QvGame::LoadState() { return LoadString(kStateFilePath); }
 
-unsigned char* QvGame::LoadImageData(const String& path, int* width, int* height, int* depth) {
-    std::optional<std::vector<unsigned char>> bytes = LoadData(path);
-    if (!bytes) return nullptr;
-    return DecodeImageData(path, *bytes, width, height, depth);
-}
-
 unsigned char* QvGame::DecodeImageData(const String& /*path*/, const std::vector<unsigned char>& bytes, int* width,
                                        int* height, int* depth) {
     return DecodeImageBytes(bytes.data(), bytes.size(), width, height, depth);

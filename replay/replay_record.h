@@ -71,9 +71,6 @@ public:
     KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes) override {
         return inner->LoadKeptData(path, bytes);
     }
-    unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth) override {
-        return inner->LoadImageData(path, width, height, depth);
-    }
     unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                    int* height, int* depth) override {
         return inner->DecodeImageData(path, bytes, width, height, depth);
