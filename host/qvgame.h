@@ -90,9 +90,10 @@ public:
     // for the next OpenGL context); empty() when the file cannot be read.
     virtual KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes);
     // The pixels of a picture file's bytes, read from path (malloc family, the
-    // caller frees), or null when they are not a picture we can read. Every
-    // picture the game loads is decoded here, so a host can tell the player
-    // which file was damaged.
+    // caller frees), or null when they are not a picture we can read. The
+    // graphics device decodes most pictures itself (ahead on a thread, or row
+    // by row into the texture); one it cannot, or whose decoding failed there,
+    // is decoded here, so a host can tell the player which file was damaged.
     virtual unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                            int* height, int* depth);
     // A sound file's PCM, decoded into the room the sink gives (see

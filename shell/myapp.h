@@ -130,7 +130,7 @@ public:
 
     MyApp();
 
-    // ---- App hooks (myapp.cpp, draw_list.cpp) ----
+    // ---- App hooks (game/app_hooks.cpp, loader.cpp, draw_list.cpp, myapp.cpp) ----
     int OnCreate() override;
     int OnPrepare(int width, int height) override;
     int OnUpdate() override;
