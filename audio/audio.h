@@ -1,6 +1,6 @@
 // The audio module: the game's view of the audio device.
 //
-//   audio::SetAudioDevice(new gxtkAudio());              // once, by the host
+//   audio::SetAudioDevice(new gxtkAudio());              // once, as the game starts (GameDelegate::StartGame)
 //   std::shared_ptr<Sound> zap = audio::LoadSound(u"sfx/004.wav");  // null if missing
 //   audio::PlaySound(zap, 3, 0);                          // channel 3, once
 //   audio::SetChannelRate(3, 1.2f);  audio::SetChannelVolume(3, 0.5f);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "formats/file_read.h"
 #include "formats/image_decode.h"
 #include "formats/sound_decode.h"
 #include "host/text_codec.h"
@@ -26,14 +27,6 @@ FILE* QvGame::OpenFile(const String& path, const String& mode) {
 }
 
 namespace {
-
-std::vector<unsigned char> ReadWholeFile(FILE* file) {
-    std::vector<unsigned char> bytes;
-    unsigned char block[4096];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
-    return bytes;
-}
 
 std::string EncodeState(const String& text) { return ToUtf8(text); }
 
@@ -129,7 +122,8 @@ std::string PathForMessage(const std::string& path) {
 std::optional<std::vector<unsigned char>> QvGame::LoadData(const String& path) {
     FILE* file = OpenFile(path, u"rb");
     if (!file) return std::nullopt;
-    std::vector<unsigned char> bytes = ReadWholeFile(file);
+    std::vector<unsigned char> bytes;
+    ReadWholeFile(file, &bytes);  // a read error leaves what came before it, for the decoder to judge
     fclose(file);
     return bytes;
 }
@@ -137,7 +131,7 @@ std::optional<std::vector<unsigned char>> QvGame::LoadData(const String& path) {
 KeptFile QvGame::LoadKeptData(const String& path, std::vector<unsigned char>* bytes) {
     FILE* file = OpenFile(path, u"rb");
     if (!file) return KeptFile();
-    *bytes = ReadWholeFile(file);
+    ReadWholeFile(file, bytes);
     KeptFile kept = KeptFile::OfOpenFile(file, bytes->size());
     if (kept.empty()) kept = KeptFile(*bytes);  // no descriptor to spare: the bytes, then
     fclose(file);
@@ -168,12 +162,6 @@ void QvGame::ReportSaveFailure(const std::string& path, int error) {
 }
 
 String QvGame::LoadState() { return LoadString(kStateFilePath); }
-
-unsigned char* QvGame::LoadImageData(const String& path, int* width, int* height, int* depth) {
-    std::optional<std::vector<unsigned char>> bytes = LoadData(path);
-    if (!bytes) return nullptr;
-    return DecodeImageData(path, *bytes, width, height, depth);
-}
 
 unsigned char* QvGame::DecodeImageData(const String& /*path*/, const std::vector<unsigned char>& bytes, int* width,
                                        int* height, int* depth) {

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "host/data.h"
 #include "host/key_space.h"
 #include "host/qv.h"
 
@@ -266,8 +267,7 @@ int ReplayPlayer::SaveState(const String& text) {
 }
 
 String ReplayPlayer::PathToFilePath(const String& path) {
-    constexpr std::u16string_view kData = u"tarvik://data/";
-    if (path.rfind(kData, 0) == 0) return FromUtf8(dataFolder) + u"/" + path.substr(kData.size());
+    if (std::optional<String> inData = data::PathInData(path)) return FromUtf8(dataFolder) + u"/" + *inData;
     if (path.rfind(u"tarvik:", 0) == 0 || path == kStateFilePath) return String();
     return path;
 }

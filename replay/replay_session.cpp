@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/file_read.h"
 #include "host/qv.h"
 
 namespace {
@@ -25,13 +26,14 @@ std::vector<std::string> SortedEntries(const std::string& folder) {
     return names;
 }
 
+// In one call: the digest mixes 8-byte words counted from the file's start.
 void MixFile(uint64_t& hash, const std::string& path) {
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return;
-    unsigned char block[1 << 16];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) MixIntoDigest(hash, block, n);
+    std::vector<unsigned char> bytes;
+    ReadWholeFile(file, &bytes);  // what a failed read gave still counts, as it always has
     fclose(file);
+    MixIntoDigest(hash, bytes.data(), bytes.size());
 }
 
 // Depth-limited so that a link loop cannot keep it walking.

@@ -33,7 +33,7 @@ enum Key {
 };
 
 enum WindowMode { kWindow = 0x00010001, kFullscreen = 0x00010002 };
-enum WindowParam { kOpened = 0x00020001, kActive = 0x00020002, kIconified = 0x00020003 };
+enum WindowParam { kOpened = 0x00020001, kActive = 0x00020002 };
 enum Hint { kRefreshRate = 0x0002000B, kWindowNoResize = 0x00020012 };
 enum Feature { kMouseCursor = 0x00030001, kKeyRepeat = 0x00030005, kAutoPollEvents = 0x00030006 };
 enum Action { kRelease = 0, kPress = 1 };

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <optional>
 #include <string>
+
+#include "host/data.h"
 
 namespace {
 
@@ -35,10 +38,9 @@ bool StartsWith(const String& text, std::u16string_view prefix) {
 String QvGlfwGame::PathToFilePath(const String& path) {
     if (exeFolder.empty()) exeFolder = ExecutableFolder();
     if (!StartsWith(path, u"tarvik:")) return path;
-    constexpr std::u16string_view kData = u"tarvik://data/";
     constexpr std::u16string_view kInternal = u"tarvik://internal/";
     constexpr std::u16string_view kExternal = u"tarvik://external/";
-    if (StartsWith(path, kData)) return exeFolder + u"/data/" + path.substr(kData.size());
+    if (std::optional<String> inData = data::PathInData(path)) return exeFolder + u"/data/" + *inData;
     if (StartsWith(path, kInternal)) {
         if (internalFolder.empty()) internalFolder = exeFolder + u"/internal";
         return internalFolder + u"/" + path.substr(kInternal.size());

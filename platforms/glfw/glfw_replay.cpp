@@ -9,6 +9,7 @@
 
 #include "application/application.h"
 #include "platforms/glfw/qvglfwgame.h"
+#include "host/data.h"
 #include "host/key_space.h"
 #include "host/qv.h"
 #include "replay/replay_headless.h"
@@ -81,7 +82,7 @@ void PlayInWindow() {
     QvGame::_game = &player;
     app::_game = &player;
     windowed.createApp();
-    window->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    window->SetGlfwWindow(kUsualWindowWidth, kUsualWindowHeight, 8, 8, 8, 0, 0, 0, false);
     LoopPlatform glfw;
     const double start = glfw.Time();
     // The window follows the recorded size, so the picture is drawn as it was.
@@ -115,7 +116,7 @@ void FinishRecordingAtExit() {
 
 std::string ExecutableDataFolder() {
     QvGlfwGame host;  // maps framework paths; opens nothing
-    std::string folder = ToUtf8(host.PathToFilePath(u"tarvik://data/"));
+    std::string folder = ToUtf8(host.PathToFilePath(String(data::kDataPathPrefix)));
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
     return folder;
 }

@@ -220,7 +220,7 @@ void QvWebGame::Run() {
     // The loop exists before the window, so that the swap interval set with
     // the window has a loop to apply to; the first frame comes after Run.
     emscripten_set_main_loop(OnAnimationFrame, 0, 0);
-    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    SetGlfwWindow(kUsualWindowWidth, kUsualWindowHeight, 8, 8, 8, 0, 0, 0, false);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     ListenToTouches();
     StartGame();
