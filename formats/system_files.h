@@ -6,7 +6,7 @@
 // turns them into its wide-character paths.
 //
 //   FILE* file = sysfiles::Open(path, "rb");
-//   int result = sysfiles::ReplaceFile(path, bytes);   // temporary file, flush, rename
+//   int result = sysfiles::WriteAtomically(path, bytes);   // temporary file, flush, rename
 #pragma once
 
 #include <cstddef>
@@ -38,7 +38,7 @@ std::vector<unsigned char> ReadAgain(int descriptor, size_t size);
 // killed write left behind are removed when more than a minute old. 0; -1
 // when the file could not be made or replaced, -2 when it could not be
 // written; errno tells why.
-int ReplaceFile(const std::string& path, const std::string& bytes);
+int WriteAtomically(const std::string& path, const std::string& bytes);
 
 // A relative path joined to the working folder, when that can still be named.
 std::string AbsolutePath(const std::string& path);

@@ -61,7 +61,7 @@ int QvGame::SaveState(const String& text) {
     // Written to a temporary file, flushed and renamed over the old one, so
     // a crash mid-save never leaves a truncated file.
     std::string targetPath = ToUtf8(target);
-    int result = sysfiles::ReplaceFile(targetPath, EncodeState(text));
+    int result = sysfiles::WriteAtomically(targetPath, EncodeState(text));
     if (result != 0) ReportSaveFailure(targetPath, errno);
     return result;
 }

@@ -99,7 +99,7 @@ void RemoveKeepingErrno(const std::string& path) {
 
 }  // namespace
 
-int ReplaceFile(const std::string& path, const std::string& bytes) {
+int WriteAtomically(const std::string& path, const std::string& bytes) {
     std::string tempPath = path + kTemporarySuffix;
     int fd = mkstemp(tempPath.data());
     if (fd < 0) return -1;
