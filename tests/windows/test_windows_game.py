@@ -8,6 +8,7 @@ moved into %APPDATA% first) and no data folder.
 
     tests/windows/test_windows_game.py build-windows/zentrove.exe
 """
+import faulthandler
 import os
 import random
 import shutil
@@ -24,6 +25,12 @@ from harness import Game, OtherWindow, xdotool  # noqa: E402  (after the path is
 EXE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-windows/zentrove.exe")
 WINE_RUN = os.path.join(HERE, "wine-run")
 SHOTS = os.environ.get("ZT_SHOTS")
+
+
+def wine_environment():
+    env = dict(os.environ)
+    env.setdefault("WINEPREFIX", os.path.join(os.path.expanduser("~"), ".cache", "zentrove", "wine"))
+    return env
 
 
 def wine_output(*command):
@@ -65,6 +72,19 @@ class WineGame(Game):
             time.sleep(0.2)
         raise AssertionError("no window titled %r" % self.title)
 
+    def regain_focus(self):
+        """Wine takes the focus back from another window on a click (the X focus alone leaves it
+        inactive); at the top edge's middle, where no control lies."""
+        self.focus()
+        xdotool("mousemove", "--window", self.window, 320, 2, "click", "1")
+        time.sleep(0.2)
+
+    def stop(self):
+        """Wine's processes are not the wrapper's children to kill: its server ends them all."""
+        if self.proc and self.proc.poll() is None:
+            subprocess.run(["wineserver", "-k"], env=wine_environment(), timeout=60)
+        super().stop()
+
 
 class WindowsGame(unittest.TestCase):
     def setUp(self):
@@ -99,24 +119,24 @@ class WindowsGame(unittest.TestCase):
         time.sleep(2.0)  # the loader and the title's slide-in
         x, y, width, height = game.geometry()
         self.assertEqual((width, height), (640, 480), "the usual window")
-        lit, distinct = colours(self.shot(game, name + "-title"), (x, y, width, height))
+        box = (x, y, width, height)
+        lit, distinct = colours(self.shot(game, name + "-title"), box)
         self.assertGreater(lit, 2000, "the title screen is drawn")
         if pictures:
             self.assertGreater(distinct, 200, "the title's pictures are drawn in their colours")
         game.key("Return")  # the wheel: a game on the selected difficulty
         time.sleep(2.0)
         game.key("Up", hold=0.3)
-        playing = self.shot(game, name + "-play")
+        if pictures:  # the title's blue backdrop gives way to the arena in space
+            self.assertLess(colours(self.shot(game, name + "-play"), box)[0], lit / 2, "Enter starts a game")
         game.key("Escape")
         time.sleep(0.5)
         if pictures:
-            self.assertGreater(colours(self.shot(game, name + "-pause"), (x, y, width, height))[0], 2000,
-                               "the pause menu is drawn")
-            self.assertNotEqual(open(playing, "rb").read(), b"", "a screenshot of the game")
+            self.assertGreater(colours(self.shot(game, name + "-pause"), box)[0], 2000, "the pause menu is drawn")
         with OtherWindow() as other:  # the focus goes away: the game saves
             other.focus()
             time.sleep(1.0)
-        game.focus()
+        game.regain_focus()
         time.sleep(0.5)
         self.assertIsNone(game.proc.poll(), "the game still runs: %r" % game.lines)
         game.key("F4")
@@ -159,4 +179,5 @@ class WindowsGame(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    faulthandler.dump_traceback_later(500, exit=True)  # a hang shows where it is, within the test's time
     unittest.main(argv=sys.argv[:1], verbosity=2)
