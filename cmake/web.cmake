@@ -20,6 +20,9 @@
 set(ZT_APP_ID org.zentrove.Zentrove)
 
 set(ZT_PLATFORM web)
+set(ZT_SYSTEM_FILES ${CMAKE_CURRENT_SOURCE_DIR}/platforms/posix/posix_files.cpp)
+# emscripten's GLFW has no gamepad API: the page reads the Gamepad API instead.
+set(ZT_GLFW_EXCLUDE platforms/glfw/glfw_joysticks.cpp)
 set(THREADS_PREFER_PTHREAD_FLAG OFF)
 add_library(Threads::Threads INTERFACE IMPORTED)  # the page has no threads
 

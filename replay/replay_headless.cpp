@@ -1,8 +1,5 @@
 #include "replay/replay_headless.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include "graphics/headless_graphics.h"
 #include "application/application.h"
 #include "formats/file_read.h"
+#include "formats/system_files.h"
 #include "host/qv.h"
 
 namespace {
@@ -39,7 +37,7 @@ int ReportReplayVerdict(const std::string& path, const ReplayVerdict& verdict) {
 }
 
 bool ReadReplayFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* problem) {
-    FILE* file = fopen(path.c_str(), "rb");
+    FILE* file = sysfiles::Open(path, "rb");
     if (!file) {
         *problem = std::string("cannot open: ") + strerror(errno);
         return false;
@@ -105,14 +103,9 @@ int MainHeadlessReplay(const std::string& path, const std::string& folder, void 
         return 2;
     }
     // The game's log lines would bury the verdict; they go nowhere.
-    fflush(stdout);
-    int savedStdout = dup(STDOUT_FILENO);
-    int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+    int savedStdout = sysfiles::SilenceStdout();
     ReplayVerdict verdict = PlayReplayHeadless(player, createApp, probe);
-    fflush(stdout);
-    if (savedStdout >= 0) dup2(savedStdout, STDOUT_FILENO), close(savedStdout);
-    if (devNull >= 0) close(devNull);
+    sysfiles::RestoreStdout(savedStdout);
     return ReportReplayVerdict(path, verdict);
 }
 

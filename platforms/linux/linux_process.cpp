@@ -33,7 +33,7 @@ void QvTarvikGame::OpenUrl(const String& url) {
 int QvTarvikGame::MainWith(const CommandLine& line, void (*createApp)()) {
     AnswerCommandLine(line);
     InstallSignalHandlers();
-    SetPlatformJoysticks(&LinuxJoysticks());
+    SetPlatformJoysticks(&DesktopJoysticks());
     return RunGlfwProgram([]() -> QvGlfwGame* { return new QvTarvikGame(); }, line, createApp);
 }
 
