@@ -164,7 +164,8 @@ AppFactory WindowedReplayApp(const std::string& path, AppFactory createApp, cons
     watching.probe = probe;
     std::string problem;
     if (ReadReplayFile(path, &watching.bytes, &problem)) {
-        watching.player = new BrowserWatchedPlayer(watching.bytes.data(), watching.bytes.size(), ExecutableDataFolder());
+        const std::vector<uint8_t>& bytes = watching.bytes;
+        watching.player = new BrowserWatchedPlayer(bytes.data(), bytes.size(), ExecutableDataFolder());
         if (watching.player->Open(PageDataFingerprint())) return &WatchInFrames;
         problem = watching.player->Verdict().problem;
     }
