@@ -81,8 +81,11 @@ protected:
 };
 
 // At most this many ticks in one animation frame; a larger backlog (a hidden
-// tab) is dropped, so the playback slows down instead of racing.
+// tab) is dropped, so the playback slows down instead of racing. A tick due
+// within a quarter of a 60 Hz period plays now: frames come a little early or
+// late.
 constexpr int kMostTicksAFrame = 4;
+constexpr double kEarlyMs = 4.0;
 
 struct Watching {
     std::string name;
@@ -123,7 +126,7 @@ void FollowRecordedSize() {
 void WatchFrame() {
     BrowserWatchedPlayer& player = *watching.player;
     const double now = emscripten_get_now();
-    for (int i = 0; i < kMostTicksAFrame && watching.due <= now; ++i) {
+    for (int i = 0; i < kMostTicksAFrame && watching.due <= now + kEarlyMs; ++i) {
         if (!player.PlayTick()) EndWatching();
         const int rate = player.UpdateRate();
         watching.due = rate > 0 ? watching.due + 1000.0 / rate : now;
