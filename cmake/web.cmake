@@ -63,6 +63,9 @@ set(ZT_GL_LIBS zt_web_gl)
 set(ZT_AL_LIBS zt_web_al)
 set(ZT_GLFW_LIBS zt_web_glfw)
 set(ZT_PLATFORM_LIBS zt_web_glfw zt_web_stb zt_web_page)
+# Recording and watching a run are the page's own (platforms/web/web_replay.cpp):
+# the desktop's watching blocks, and its data fingerprint reads a whole data folder.
+set(ZT_GLFW_EXCLUDE platforms/glfw/glfw_replay.cpp)
 set_source_files_properties(platforms/web/web_stb.cpp PROPERTIES COMPILE_OPTIONS -w)  # not our code
 
 # After the layers: the program as a page, the benchmark's program, the page

@@ -56,7 +56,7 @@ void ReplayPlayer::ResetPlayState() {
     width = height = 0;
     fullscreen = false;
     runIndex = 0, runUsed = 0, lastClock = 0, pollIndex = 0, reopenIndex = 0;
-    offTrack = delivering = false;
+    offTrack = delivering = concluded = false;
     ticks = 0;
     quitStatus = 0, quitDigest = 0, quitScore = 0;
 }
@@ -100,9 +100,20 @@ bool ReplayPlayer::Open(uint64_t expectedFingerprint) {
 }
 
 ReplayVerdict ReplayPlayer::Play(const ReplayProbe& newProbe) {
+    Begin(newProbe);
+    while (PlayTick()) {
+    }
+    return verdict;
+}
+
+void ReplayPlayer::Begin(const ReplayProbe& newProbe) {
     probe = newProbe;
     activePlayer = this;
     SetQuitObserver(&ReplayPlayer::OnQuit);
+}
+
+bool ReplayPlayer::PlayTick() {
+    if (concluded) return false;
     bool decided = false;
     while (!decided && reader.Next(record)) {
         switch (record->kind) {
@@ -117,10 +128,17 @@ ReplayVerdict ReplayPlayer::Play(const ReplayProbe& newProbe) {
                 // The game quit: the file must end here, with a quit.
                 bool trailer = reader.Next(record) && record->kind == ReplayKind::end;
                 decided = trailer ? Finish(*record, true, quitStatus) : Diverged(ticks);
+            } else if (record->kind == ReplayKind::update) {
+                return true;
             }
             break;
         }
     }
+    Conclude(decided);
+    return false;
+}
+
+void ReplayPlayer::Conclude(bool decided) {
     if (!decided) {
         if (!reader.Error().empty()) {
             verdict.outcome = ReplayVerdict::Outcome::badFile;
@@ -135,9 +153,9 @@ ReplayVerdict ReplayPlayer::Play(const ReplayProbe& newProbe) {
             verdict.digest = probe.Digest();
         }
     }
+    concluded = true;
     activePlayer = nullptr;
     SetQuitObserver(nullptr);
-    return verdict;
 }
 
 bool ReplayPlayer::Diverged(int64_t tick) {

@@ -2,11 +2,14 @@
 
     with Site(folder) as site:                 # a local web server for build-web/
                                                # (Site(folder, missing=[name]): that file 404s;
-                                               # damaged=[name]: it arrives as zeros)
+                                               # damaged=[name]: it arrives as zeros;
+                                               # files={name: bytes}: served beside the folder's)
         with Browser(site, 640, 480) as page:  # a fresh profile, the page loaded
             page.wait_for_game()
             page.hold("Enter")
             image = page.screenshot()          # a PIL image of the page
+            page.drop_file("/tmp/run.ztr")     # as if dragged onto the page
+            page.click_download("session-link", folder)  # the path of the file it downloads
 
 WebGL runs on SwiftShader, sound plays without a gesture. One Browser is one
 Chromium profile: a reload keeps IndexedDB, a new Browser starts empty.
@@ -42,10 +45,12 @@ KEYS = {"Enter": Keys.ENTER, "Escape": Keys.ESCAPE, "F11": Keys.F11, "Up": Keys.
 
 
 class _Handler(http.server.SimpleHTTPRequestHandler):
-    """Serves the folder quietly, answering 404 for the files named missing and
-    zeros of the right length for the files named damaged."""
+    """Serves the folder quietly, answering 404 for the files named missing,
+    zeros of the right length for the files named damaged, and the bytes given
+    for the extra files."""
     missing = ()
     damaged = ()
+    files = {}
 
     def log_message(self, *args):
         pass
@@ -54,6 +59,11 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         name = self.path.lstrip("/")
         if name in self.missing:
             self.send_error(404)
+        elif name in self.files:
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(self.files[name])))
+            self.end_headers()
+            self.wfile.write(self.files[name])
         elif name in self.damaged:
             size = os.path.getsize(os.path.join(self.directory, name))
             self.send_response(200)
@@ -67,8 +77,9 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 class Site:
     """A static web server for one folder on a free local port."""
 
-    def __init__(self, folder, missing=(), damaged=()):
-        handler_class = type("Handler", (_Handler,), {"missing": tuple(missing), "damaged": tuple(damaged)})
+    def __init__(self, folder, missing=(), damaged=(), files=None):
+        handler_class = type("Handler", (_Handler,), {"missing": tuple(missing), "damaged": tuple(damaged),
+                                                      "files": dict(files or {})})
         handler = functools.partial(handler_class, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
@@ -210,6 +221,29 @@ class Browser:
         ActionChains(self.driver).key_down(key).perform()
         time.sleep(seconds)
         ActionChains(self.driver).key_up(key).perform()
+
+    def drop_file(self, path):
+        """Drops the file at path on the page, as a file dragged from the desktop."""
+        chooser = self.js("var input = document.createElement('input'); input.type = 'file';"
+                          " input.style.display = 'none'; document.body.appendChild(input); return input")
+        chooser.send_keys(path)
+        self.js("var input = arguments[0], files = new DataTransfer(); files.items.add(input.files[0]);"
+                " input.remove();"
+                " document.dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,"
+                " cancelable: true}))", chooser)
+
+    def click_download(self, element_id, folder, timeout=10):
+        """Clicks the link element_id and returns the path of the file it
+        downloads into folder (which holds nothing else)."""
+        self.driver.execute_cdp_cmd("Page.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.js("document.getElementById(arguments[0]).click()", element_id)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            names = [name for name in os.listdir(folder) if not name.endswith(".crdownload")]
+            if names:
+                return os.path.join(folder, names[0])
+            time.sleep(0.1)
+        raise AssertionError("nothing downloaded from #" + element_id)
 
     def screenshot(self, path=None):
         image = Image.open(io.BytesIO(self.driver.get_screenshot_as_png())).convert("RGB")

@@ -7,19 +7,29 @@ end page, and data that is missing or damaged leaves a playing game. On an
 emulated phone, by touch: a tap starts a game, a drag steers, a second finger
 pauses, the options take taps (full screen too), and the page never scrolls
 or zooms; a reload without the network still plays, and a score saved just
-before the tab goes is there when it comes back.
+before the tab goes is there when it comes back. Replays: a session recorded
+in the page plays to "replay ok" on the desktop (part of it and the whole), a
+golden replay watched in the page ends with the desktop's verdict, Back ends a
+replay being watched, and a damaged or foreign file dropped on the page gives
+the desktop's message while the page lives on.
 
     test_browser.py <site folder>     # build-web/ after `make web`
 
-Screenshots go to $ZT_SHOTS when that is set.
+The desktop game the replays are checked with is $ZT_DESKTOP_GAME (default:
+build/zentrove). Screenshots go to $ZT_SHOTS when that is set.
 """
 import colorsys
 import json
 import math
 import os
+import re
+import struct
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from browser import Browser, Site  # noqa: E402
@@ -27,6 +37,9 @@ from test_game import block, NORMAL  # noqa: E402
 
 SITE = None
 STATE = "/zentrove-save/.tarvikstate"
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+DESKTOP_GAME = os.environ.get("ZT_DESKTOP_GAME") or os.path.join(ROOT, "build", "zentrove")
+GOLDEN = os.path.join(ROOT, "tests", "replays")
 
 
 def shot(page, name):
@@ -260,6 +273,178 @@ class PlayInTheBrowser(unittest.TestCase):
                 errors = page.errors()
                 self.assertTrue(any(message in e for e in errors), errors)
                 self.assertEqual([e for e in errors if every_line not in e], [])
+
+def desktop_replay(folder, name):
+    """The desktop's headless playback of folder/name, run in folder so that
+    it names the file as the page does: (status, standard output, standard error)."""
+    done = subprocess.run([os.path.abspath(DESKTOP_GAME), "--replay", name, "--headless"], cwd=folder,
+                          capture_output=True, text=True, timeout=120)
+    return done.returncode, done.stdout.strip(), done.stderr.strip()
+
+
+def read_golden(name):
+    with open(os.path.join(GOLDEN, name), "rb") as file:
+        return file.read()
+
+
+def with_fingerprint(replay, fingerprint):
+    """replay with another data fingerprint in its header, whose checksum is
+    made right again (formats/replay_file.h has the layout)."""
+    data = bytearray(replay)
+    at = 11 + data[10]  # the mark, the format version, the game version's length and text
+    data[at:at + 8] = struct.pack("<Q", fingerprint)
+    units, shift, end = 0, 0, at + 8
+    while True:  # the state text's unit count, a varint
+        units |= (data[end] & 0x7F) << shift
+        shift += 7
+        end += 1
+        if data[end - 1] < 0x80:
+            break
+    end += 2 * units
+    data[end:end + 4] = struct.pack("<I", zlib.crc32(bytes(data[:end])))
+    return bytes(data)
+
+
+def ended_text(page):
+    return page.js("return document.getElementById('ended-text').textContent")
+
+
+def says(console, line):
+    """Whether the console (page.console()) has line, and no error beside it."""
+    return any(line in message for level, message in console) and \
+        not [message for level, message in console if level == "SEVERE"]
+
+
+def wait_for_end(page, timeout=30):
+    page.wait_until("return !document.getElementById('ended').hidden", timeout=timeout, what="the end page")
+
+
+class ReplaysInTheBrowser(unittest.TestCase):
+    def setUp(self):
+        if not os.access(DESKTOP_GAME, os.X_OK):
+            self.skipTest("no desktop game at %s to check the replays with (set ZT_DESKTOP_GAME)" % DESKTOP_GAME)
+        self.folder = tempfile.mkdtemp(prefix="zentrove-replays-")
+
+    def tearDown(self):
+        subprocess.run(["rm", "-rf", self.folder])
+
+    def download(self, page, link):
+        into = tempfile.mkdtemp(dir=self.folder)
+        return page.click_download(link, into)
+
+    def test_a_session_recorded_in_the_page_plays_on_the_desktop(self):
+        with Site(SITE) as site, Browser(site, 640, 480) as page:
+            page.wait_for_game()
+            page.hold("Enter")  # a game on Normal
+            time.sleep(3)
+            part = self.download(page, "session-link")
+            self.assertRegex(os.path.basename(part), r"^zentrove-\d{8}-\d{6}\.ztr$")
+            page.hold("Escape")
+            time.sleep(0.5)
+            page.hold("Up")  # quit the game
+            time.sleep(0.3)
+            page.hold("Enter")
+            time.sleep(2.5)  # the game-over banner hands back to the title menu
+            page.hold("Escape")  # Back on the title screen: the end page
+            wait_for_end(page)
+            whole = self.download(page, "ended-session")
+            self.assertEqual(page.errors(), [])
+
+        # What was recorded so far plays up to its last whole record; the
+        # whole session plays as the desktop's own recording does.
+        status, out, err = desktop_replay(os.path.dirname(part), os.path.basename(part))
+        self.assertEqual(status, 0, err)
+        self.assertRegex(out, r"^replay ok: \d+ ticks, score \d+, state [0-9a-f]{16}$")
+        self.assertIn("ends without its trailer; played what was whole", err)
+        part_ticks = int(out.split()[2])
+        status, out, err = desktop_replay(os.path.dirname(whole), os.path.basename(whole))
+        self.assertEqual((status, err), (0, ""))
+        self.assertRegex(out, r"^replay ok: \d+ ticks, score [1-9]\d*, state [0-9a-f]{16}$",
+                         "the game up the middle scored")
+        self.assertGreater(int(out.split()[2]), part_ticks + 120)
+
+    def test_a_golden_replay_watched_in_the_page_ends_with_the_desktops_verdict(self):
+        name = "title-options-credits.ztr"
+        with open(os.path.join(self.folder, name), "wb") as file:
+            file.write(read_golden(name))
+        status, line, err = desktop_replay(self.folder, name)
+        self.assertEqual((status, err), (0, ""))
+        with Site(SITE, files={"replays/" + name: read_golden(name)}) as site, \
+                Browser(site, 800, 600, page="index.html?replay=replays/" + name) as page:
+            page.wait_until("return window.Module && Module.calledRun", what="the game to start")
+            time.sleep(2)
+            page.hold("Down")  # the watcher's keys are not the recording's
+            page.hold("Enter")
+            watched = shot(page, "web-14-watching")
+            # The recorded 640 x 480 window, scaled to fit the page's 800 x 600.
+            self.assertEqual(page.js("var c = document.getElementById('canvas'); return [c.width, c.height]"),
+                             [640, 480])
+            self.assertGreater(share(watched, lambda r, g, b: r + g + b > 60), 0.9,
+                               "the recorded picture fills the page")
+            wait_for_end(page)
+            self.assertEqual(ended_text(page), line)
+            console = page.console()
+            self.assertTrue(says(console, line), console)
+            self.assertEqual(page.js("return [localStorage.getItem('zentrove-state'), Module.ztSaved || 0]"),
+                             [None, 0], "a playback writes no save")
+            self.assertEqual(page.errors(), [])
+
+    def test_back_ends_a_replay_being_watched(self):
+        name = "game-normal.ztr"
+        with Site(SITE, files={name: read_golden(name)}) as site, \
+                Browser(site, 640, 480, page="index.html?replay=" + name) as page:
+            page.wait_until("return window.Module && Module.calledRun", what="the game to start")
+            time.sleep(2)
+            page.hold("Escape")
+            wait_for_end(page, timeout=5)
+            self.assertEqual(ended_text(page), "The replay was stopped.")
+            self.assertFalse(any(re.search("replay (ok|diverged)", message) for level, message in page.console()),
+                             "no verdict")
+            page.js("document.getElementById('again').click()")  # to the game itself
+            page.wait_for_game()
+            self.assertEqual(page.js("return location.search"), "")
+            self.assertEqual(page.errors(), [])
+
+    def test_a_damaged_or_foreign_file_dropped_on_the_page_gives_a_message(self):
+        golden = read_golden("pause-curve-toy.ztr")
+        damaged = bytearray(golden)
+        damaged[12] ^= 0x20  # inside the game version, under the header's checksum
+        with open(os.path.join(ROOT, "docs", "screenshots", "browser-1024x640.png"), "rb") as file:
+            picture = file.read()
+        # (file, bytes, whether the desktop's refusal ends the page)
+        cases = [
+            ("picture.png", picture, False),
+            ("damaged.ztr", bytes(damaged), True),
+            ("other-data.ztr", with_fingerprint(golden, 0x0123456789ABCDEF), True),
+        ]
+        for name, content, refused_by_the_game in cases:
+            with self.subTest(name), Site(SITE) as site, Browser(site, 640, 480) as page:
+                path = os.path.join(self.folder, name)
+                with open(path, "wb") as file:
+                    file.write(content)
+                page.wait_for_game()
+                page.drop_file(path)
+                if refused_by_the_game:
+                    # The same one line as the desktop's, on the end page and in the console.
+                    status, out, line = desktop_replay(self.folder, name)
+                    self.assertEqual((status, out), (2, ""))
+                    wait_for_end(page)
+                    self.assertEqual(ended_text(page), line)
+                    console = page.console()
+                    self.assertTrue(says(console, line), console)
+                    page.js("document.getElementById('again').click()")
+                    page.wait_for_game()
+                else:
+                    page.wait_until("return !document.getElementById('notice').hidden", what="the notice")
+                    message = name + " is not a Zentrove replay"
+                    self.assertEqual(page.js("return document.getElementById('notice').textContent"), message)
+                    console = page.console()
+                    self.assertTrue(says(console, message), console)
+                page.hold("Enter")  # the page lives on: a game starts
+                time.sleep(3)
+                self.assertGreaterEqual(len(ring_hues(shot(page, "web-15-after-%s" % name))), 5)
+                self.assertEqual(page.errors(), [])
+
 
 class PlayOnAPhone(unittest.TestCase):
     """A phone of 390 x 844 CSS pixels at device scale 2, held both ways."""
