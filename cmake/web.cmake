@@ -12,7 +12,7 @@
 # libraries they link and the platform library beside the GLFW one
 # (platforms/web). GLFW 3 on a canvas, OpenGL 1.1 emulated on WebGL and OpenAL
 # on Web Audio come with emscripten; stb_image and stb_vorbis are compiled from
-# Debian's headers (platforms/web/web_stb.cpp), reached through a folder that
+# Debian's headers (cmake/stb_impl.cpp), reached through a folder that
 # holds only them, so the rest of /usr/include (the desktop's headers) never
 # reaches emcc; zlib is built by scripts/build-zlib-web from Debian's source
 # package into ZT_WEB_ZLIB (a prefix with include/ and lib/).
@@ -20,17 +20,22 @@
 set(ZT_APP_ID org.zentrove.Zentrove)
 
 set(ZT_PLATFORM web)
-set(ZT_SYSTEM_FILES ${CMAKE_CURRENT_SOURCE_DIR}/platforms/posix/posix_files.cpp)
-# emscripten's GLFW has no gamepad API: the page reads the Gamepad API instead.
-set(ZT_GLFW_EXCLUDE platforms/glfw/glfw_joysticks.cpp)
+set(ZT_SYSTEM posix)
+# Not a desktop (platforms/desktop): emscripten's GLFW has no gamepad API, so
+# the page reads the Gamepad API, and the page records and watches runs its own
+# way (platforms/web/web_replay.cpp), for the desktop's watching blocks.
+set(ZT_DESKTOP OFF)
 set(THREADS_PREFER_PTHREAD_FLAG OFF)
 add_library(Threads::Threads INTERFACE IMPORTED)  # the page has no threads
 
 set(ZT_WEB_STB_DIR ${CMAKE_CURRENT_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${ZT_WEB_STB_DIR})
 file(CREATE_LINK /usr/include/stb ${ZT_WEB_STB_DIR}/stb SYMBOLIC)
-add_library(zt_web_stb INTERFACE)
-target_include_directories(zt_web_stb SYSTEM INTERFACE ${ZT_WEB_STB_DIR})
+# An object library: its objects join zentrove_formats, whichever order the
+# linker reads the libraries in.
+add_library(zt_web_stb OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/cmake/stb_impl.cpp)
+target_include_directories(zt_web_stb SYSTEM PUBLIC ${ZT_WEB_STB_DIR})
+target_compile_options(zt_web_stb PRIVATE -w)  # not our code
 
 if(NOT ZT_WEB_ZLIB)
   set(ZT_WEB_ZLIB $ENV{HOME}/.cache/zentrove/zlib-web)
@@ -62,11 +67,7 @@ set(ZT_ZLIB_LIBS zt_web_zlib)
 set(ZT_GL_LIBS zt_web_gl)
 set(ZT_AL_LIBS zt_web_al)
 set(ZT_GLFW_LIBS zt_web_glfw)
-set(ZT_PLATFORM_LIBS zt_web_glfw zt_web_stb zt_web_page)
-# Recording and watching a run are the page's own (platforms/web/web_replay.cpp):
-# the desktop's watching blocks, and its data fingerprint reads a whole data folder.
-set(ZT_GLFW_EXCLUDE platforms/glfw/glfw_replay.cpp)
-set_source_files_properties(platforms/web/web_stb.cpp PROPERTIES COMPILE_OPTIONS -w)  # not our code
+set(ZT_PLATFORM_LIBS zt_web_glfw zt_web_page)
 
 # After the layers: the program as a page, the benchmark's program, the page
 # itself and the data packs.

@@ -3,7 +3,7 @@
 # beside the GLFW one, and the third-party libraries scripts/build-windows-deps
 # built from Debian's sources into ZT_WINDOWS_ROOT: GLFW and zlib static,
 # OpenAL Soft as OpenAL32.dll beside the program; stb_image and stb_vorbis
-# compiled from Debian's headers (platforms/windows/windows_stb.cpp), reached
+# compiled from Debian's headers (cmake/stb_impl.cpp), reached
 # through a folder that holds only them. The program is linked statically
 # (no MinGW runtime DLLs to ship) as a GUI program with a wide-character
 # entry (platforms/windows/windows_entry.cpp) and its icon.
@@ -11,11 +11,8 @@
 #   scripts/build-windows        # or: make windows
 set(ZT_PLATFORM windows)
 set(ZT_APP_ID org.zentrove.Zentrove)
-set(ZT_SYSTEM_FILES ${CMAKE_CURRENT_SOURCE_DIR}/platforms/windows/windows_files.cpp)
-# Not the platform library's: the system's files and stb join zentrove_formats,
-# the entry joins the program.
-set(ZT_PLATFORM_EXCLUDE platforms/windows/windows_files.cpp platforms/windows/windows_stb.cpp
-  platforms/windows/windows_entry.cpp)
+set(ZT_SYSTEM windows)
+set(ZT_DESKTOP ON)
 
 foreach(library lib/libglfw3.a lib/libz.a lib/libOpenAL32.dll.a bin/OpenAL32.dll)
   if(NOT EXISTS ${ZT_WINDOWS_ROOT}/${library})
@@ -32,7 +29,7 @@ set(ZT_WINDOWS_STB_DIR ${CMAKE_CURRENT_BINARY_DIR}/stb-include)
 file(MAKE_DIRECTORY ${ZT_WINDOWS_STB_DIR})
 file(CREATE_LINK /usr/include/stb ${ZT_WINDOWS_STB_DIR}/stb SYMBOLIC)
 # An object library: its objects join zentrove_formats, whichever order the linker reads the libraries in.
-add_library(zt_windows_stb OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/platforms/windows/windows_stb.cpp)
+add_library(zt_windows_stb OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/cmake/stb_impl.cpp)
 target_include_directories(zt_windows_stb SYSTEM PUBLIC ${ZT_WINDOWS_STB_DIR})
 target_compile_options(zt_windows_stb PRIVATE -w)  # not our code
 
@@ -66,8 +63,9 @@ function(zt_windows_program)
     COMMENT "Packing the icons into zentrove.ico")
   set_source_files_properties(${PROJECT_SOURCE_DIR}/platforms/windows/zentrove.rc PROPERTIES
     OBJECT_DEPENDS ${icon} INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR})
-  target_sources(zentrove PRIVATE ${PROJECT_SOURCE_DIR}/platforms/windows/windows_entry.cpp
-    ${PROJECT_SOURCE_DIR}/platforms/windows/zentrove.rc)
+  # wmain (platforms/windows/windows_entry.cpp) comes from the platform's
+  # library, which the C runtime's start asks for.
+  target_sources(zentrove PRIVATE ${PROJECT_SOURCE_DIR}/platforms/windows/zentrove.rc)
   target_link_options(zentrove PRIVATE -municode -mwindows)
   add_custom_command(TARGET zentrove POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ZT_WINDOWS_ROOT}/bin/OpenAL32.dll ${PROJECT_BINARY_DIR}/

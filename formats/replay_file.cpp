@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "formats/system_files.h"
+#include "system/system_files.h"
 
 namespace {
 

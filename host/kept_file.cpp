@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "formats/system_files.h"
+#include "system/system_files.h"
 
 KeptFile::KeptFile(std::vector<unsigned char> newBytes) : bytes(std::move(newBytes)) { bytes.shrink_to_fit(); }
 

@@ -9,7 +9,7 @@
 #include "formats/file_read.h"
 #include "formats/image_decode.h"
 #include "formats/sound_decode.h"
-#include "formats/system_files.h"
+#include "system/system_files.h"
 #include "host/text_codec.h"
 
 FILE* QvGame::OpenFile(const String& path, const String& mode) {

@@ -10,7 +10,7 @@
 #include "graphics/headless_graphics.h"
 #include "application/application.h"
 #include "formats/file_read.h"
-#include "formats/system_files.h"
+#include "system/system_files.h"
 #include "host/qv.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/file_read.h"
-#include "formats/system_files.h"
+#include "system/system_files.h"
 #include "host/qv.h"
 
 namespace {

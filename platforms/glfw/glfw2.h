@@ -1,7 +1,7 @@
 // A GLFW 2 style window layer over GLFW 3: one window at a time, opened and
 // closed as one call each, window parameters to query, GLFW 2 key numbers.
 // The host is written against this shape; only this file and its .cpp (and
-// platforms/glfw/glfw_joysticks.cpp, which reads the joysticks) talk to GLFW 3.
+// platforms/desktop/glfw_joysticks.cpp, which reads the joysticks) talk to GLFW 3.
 //
 //   glfw2::Init();
 //   glfw2::OpenWindow(640, 480, 8, 8, 8, 0, 0, 0, glfw2::kWindow);  // new window and context

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "formats/system_files.h"
+#include "system/system_files.h"
 #include "host/data.h"
 
 namespace {

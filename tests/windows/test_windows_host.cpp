@@ -1,5 +1,5 @@
 // The Windows platform's own parts, under Wine: UTF-8 and wide paths, the
-// folder of the state file, the files of formats/system_files.h with
+// folder of the state file, the files of system/system_files.h with
 // non-ASCII names (a user name like "Jürgen" or "Дарья"), the state's
 // replace and the fatal-error names.
 #include "platforms/windows/windows_api.h"
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "formats/system_files.h"
+#include "system/system_files.h"
 #include "platforms/windows/windows_host.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The calls on files, folders and descriptors that differ between systems,
-// for every layer. Declared here; defined by the system's one file, which
-// the platform's cmake compiles into this library (ZT_SYSTEM_FILES):
-// platforms/posix/posix_files.cpp (Linux, the browser) or
-// platforms/windows/windows_files.cpp. Paths are UTF-8 everywhere; Windows
+// for every layer. Declared here; defined by the system's driver folder, the
+// one the platform's cmake names (ZT_SYSTEM) joined to this header in the
+// library zentrove_system: system/posix/posix_files.cpp (Linux, the browser)
+// or system/windows/windows_files.cpp. Paths are UTF-8 everywhere; Windows
 // turns them into its wide-character paths.
 //
 //   FILE* file = sysfiles::Open(path, "rb");

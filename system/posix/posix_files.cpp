@@ -1,7 +1,7 @@
 // The system's files on POSIX systems (Linux, and the browser through
-// emscripten's POSIX layer): formats/system_files.h. Compiled into
+// emscripten's POSIX layer): system/system_files.h. Compiled into
 // zentrove_formats by cmake/desktop.cmake and cmake/web.cmake.
-#include "formats/system_files.h"
+#include "system/system_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

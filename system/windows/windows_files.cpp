@@ -1,9 +1,9 @@
-// The system's files on Windows (formats/system_files.h): UTF-8 paths turned
+// The system's files on Windows (system/system_files.h): UTF-8 paths turned
 // into wide-character ones for the wide API, so any user name or folder
 // works; the state's replace through a flushed temporary file and
 // MoveFileExW. Compiled into zentrove_formats by cmake/windows.cmake, so it
 // sees only formats/ and the system.
-#include "formats/system_files.h"
+#include "system/system_files.h"
 
 #include <windows.h>
 #include <fcntl.h>

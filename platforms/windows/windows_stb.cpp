@@ -1,5 +1,0 @@
-// MinGW has no libstb to link, so stb_image and stb_vorbis are compiled here
-// from Debian's headers (the same code the Linux desktop links).
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#include <stb/stb_vorbis.h>
