@@ -1,4 +1,4 @@
-// Ogg Vorbis decoding speed: how many seconds of audio LoadOGG turns into PCM
+// Ogg Vorbis decoding speed: how many seconds of audio DecodeOGG turns into PCM
 // per second of work ("audio_s_per_s"). Tunes are decoded whole at load time,
 // so this is what a tune costs the loading screen. The input is the 1-second
 // 44.1 kHz stereo tone of the audio tests, decoded from memory.
@@ -25,7 +25,7 @@ std::string ReadAll(const char* path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void BM_LoadOGG(benchmark::State& state) {
+void BM_DecodeOGG(benchmark::State& state) {
     std::string ogg = ReadAll(kTone);
     if (ogg.empty()) {
         state.SkipWithError("missing tests/audio/data/tone-stereo-44100.ogg");
@@ -34,9 +34,11 @@ void BM_LoadOGG(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         FILE* file = fmemopen(ogg.data(), ogg.size(), "rb");
-        int length = 0, channels = 0, bytesPerSample = 0, rate = 0;
-        unsigned char* pcm = LoadOGG(file, &length, &channels, &bytesPerSample, &rate);
+        MallocSoundSink sink;
+        const bool decoded = DecodeOGG(file, sink);
         fclose(file);
+        int length = 0, channels = 0, bytesPerSample = 0, rate = 0;
+        unsigned char* pcm = decoded ? sink.Take(&length, &channels, &bytesPerSample, &rate) : nullptr;
         if (!pcm) {
             state.SkipWithError("the tone did not decode");
             return;
@@ -47,6 +49,6 @@ void BM_LoadOGG(benchmark::State& state) {
     }
     state.counters["audio_s_per_s"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LoadOGG)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOGG)->Unit(benchmark::kMillisecond);
 
 }  // namespace

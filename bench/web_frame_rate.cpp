@@ -6,6 +6,8 @@
 //   Module._zt_bench_busy()      1 once the scene is busy
 //   Module._zt_bench_updates()   ticks run so far
 //   Module._zt_bench_frames()    frames rendered so far (one per loop pass)
+//   Module._zt_bench_touches()   touch points the last tick saw down (the phone
+//                                mode holds one on the ship's stick)
 #include <emscripten.h>
 
 #include "bench/busy_scene.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-int updates = 0, frames = 0;
+int updates = 0, frames = 0, touches = 0;
 bool busy = false;
 
 class WebBusyApp : public BusyScene {
@@ -23,6 +25,8 @@ public:
         if (PrepareTick()) busy = true;
         MyApp::OnUpdate();
         FinishTick();
+        touches = 0;
+        for (int down : touchDown) touches += down;
         updates += 1;
         return 0;
     }
@@ -39,6 +43,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int zt_bench_busy() { return busy ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int zt_bench_updates() { return updates; }
 EMSCRIPTEN_KEEPALIVE int zt_bench_frames() { return frames; }
+EMSCRIPTEN_KEEPALIVE int zt_bench_touches() { return touches; }
 }
 
 int main(int argc, char** argv) {

@@ -1,6 +1,8 @@
 # The Linux desktop build: Debian's GLFW, OpenAL, OpenGL, stb and zlib, and
 # the Linux platform library (platforms/linux) beside the GLFW one.
 set(ZT_PLATFORM linux)
+set(ZT_SYSTEM posix)
+set(ZT_DESKTOP ON)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3)

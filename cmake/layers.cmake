@@ -70,10 +70,11 @@ function(zt_layer name)
 
   # Not under the sanitizers: UBSan's vptr checks make the shell's objects
   # name MyApp's type information, which is made with its vtable on the
-  # game's side. The normal build links them. Not in the browser build: its
-  # layers are the desktop's with the same arrows, checked there, and a
-  # WebAssembly program cannot be linked with only part of the platform.
-  if(NOT ZT_SANITIZE AND NOT EMSCRIPTEN)
+  # game's side. The normal build links them. Only in the Linux build: the
+  # browser's and Windows' layers are the same with the same arrows, and a
+  # WebAssembly or Windows program cannot be linked from part of a platform
+  # (its entry comes from the platform's library).
+  if(NOT ZT_SANITIZE AND ZT_PLATFORM STREQUAL "linux")
     add_executable(${library}_link_check ${PROJECT_SOURCE_DIR}/cmake/layer_link_check.cpp)
     target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
   endif()

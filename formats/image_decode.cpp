@@ -5,15 +5,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <vector>
+
+#include "formats/byte_order.h"
 
 namespace {
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-uint32_t ReadBigEndian32(const unsigned char* bytes) {
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
 
 // Only PNG files are decoded: the game's pictures are all PNGs, and the other
 // decoders of the packaged stb_image have memory faults that a damaged file
@@ -68,18 +65,6 @@ bool PngHasTransparency(const unsigned char* bytes, size_t size) {
     return false;
 }
 
-// The rest of the file from its current position; empty when it cannot be read.
-std::vector<unsigned char> ReadRest(FILE* file) {
-    std::vector<unsigned char> bytes;
-    const long start = ftell(file);
-    if (start < 0 || fseek(file, 0, SEEK_END) != 0) return bytes;
-    const long end = ftell(file);
-    if (end < start || fseek(file, start, SEEK_SET) != 0) return bytes;
-    bytes.resize(static_cast<size_t>(end - start));
-    if (fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
-    return bytes;
-}
-
 }  // namespace
 
 bool ReadImageHeader(const unsigned char* bytes, size_t size, int* width, int* height, int* depth) {
@@ -108,9 +93,4 @@ unsigned char* DecodeImageBytes(const unsigned char* bytes, size_t size, int* wi
     *height = h;
     *depth = n;
     return pixels;
-}
-
-unsigned char* DecodeImageFile(FILE* file, int* width, int* height, int* depth) {
-    const std::vector<unsigned char> bytes = ReadRest(file);
-    return DecodeImageBytes(bytes.data(), bytes.size(), width, height, depth);
 }

@@ -3,10 +3,9 @@
 // against damaged files.
 //
 //   int w, h, depth;
-//   unsigned char* pixels = DecodeImageFile(file, &w, &h, &depth);  // or null
+//   unsigned char* pixels = DecodeImageBytes(bytes, size, &w, &h, &depth);  // a file read into memory, or null
 //   ...; free(pixels);
-//   pixels = DecodeImageBytes(bytes, size, &w, &h, &depth);     // a file read into memory
-//   if (ReadImageHeader(bytes, size, &w, &h, &depth)) ...;      // the size alone, nothing decoded
+//   if (ReadImageHeader(bytes, size, &w, &h, &depth)) ...;  // the size alone, nothing decoded
 //
 // Both functions only read their input and may run on any thread at once
 // (stb_image keeps no state between calls when its global flags are unset).
@@ -19,13 +18,10 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 
 inline constexpr int kMaxImageSide = 16384;
 inline constexpr long long kMaxImagePixels = 16384LL * 4096;
 
-// Decodes from the file's current position to its end.
-unsigned char* DecodeImageFile(FILE* file, int* width, int* height, int* depth);
 unsigned char* DecodeImageBytes(const unsigned char* bytes, size_t size, int* width, int* height, int* depth);
 // Every check DecodeImageBytes makes before it decodes, and the size and depth
 // a decode gives. Only damage inside the compressed pixels goes unseen: a

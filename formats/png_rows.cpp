@@ -4,16 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/byte_order.h"
 #include "formats/image_decode.h"
 
 namespace {
 
 constexpr size_t kSignatureSize = 8;
 constexpr size_t kChunkOverhead = 12;  // length, type, CRC
-
-uint32_t ReadBigEndian32(const unsigned char* bytes) {
-    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
 
 bool IsType(const unsigned char* chunk, const char* type) { return memcmp(chunk + 4, type, 4) == 0; }
 

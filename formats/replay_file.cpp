@@ -1,12 +1,11 @@
 #include "formats/replay_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include "system/system_files.h"
 
 namespace {
 
@@ -95,7 +94,7 @@ ReplayWriter::~ReplayWriter() {
 
 bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header) {
     Close();
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd = sysfiles::CreateForWriting(path);
     if (fd < 0) return false;
     EncodeHeader(header);
     return true;
@@ -109,7 +108,7 @@ void ReplayWriter::OpenInMemory(const ReplayHeader& header) {
 }
 
 void ReplayWriter::Close() {
-    if (fd >= 0) close(fd);
+    if (fd >= 0) sysfiles::CloseDescriptor(fd);
     fd = -1;
     inMemory = false;
 }
@@ -270,7 +269,7 @@ void ReplayWriter::Flush() {
     } else {
         size_t done = 0;
         while (done < used) {
-            ssize_t n = write(fd, buffer + done, used - done);
+            long n = sysfiles::WriteSome(fd, buffer + done, used - done);
             if (n <= 0) break;  // a full disk ends the recording's growth, not the game
             done += static_cast<size_t>(n);
         }

@@ -8,8 +8,8 @@
 //   writer.End();                                      // one record, written out now
 //   writer.Checkpoint(600, digest);  writer.Trailer(trailer);
 //
-//   ReplayReader reader(bytes);                        // a whole file in memory
-//   if (!reader.ReadHeader(&header)) puts(reader.Error());
+//   ReplayReader reader(bytes.data(), bytes.size());   // a whole file in memory (ReadReplayFile)
+//   if (!reader.ReadHeader(&header)) puts(reader.Error().c_str());
 //   ReplayRecord record;
 //   while (reader.Next(&record)) { ... }               // Error() empty at a clean end
 //
@@ -212,6 +212,9 @@ public:
     // wrote it was stopped while writing it.
     bool Next(ReplayRecord* record);
     const std::string& Error() const { return error; }
+    // Whether Next ended at a record cut off by the end of the file. The
+    // player tells that by the trailer it never met; the tests and the fuzzer
+    // check the reader's own account with this.
     bool CutShort() const { return cutShort; }
     int64_t Ticks() const { return ticks; }
 

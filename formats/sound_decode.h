@@ -1,29 +1,31 @@
-// Decoders of sound files into interleaved PCM (malloc family; the caller frees).
+// Decoders of sound files into interleaved PCM: DecodeWAV (wav_decode.cpp)
+// and DecodeOGG (ogg_decode.cpp). Each gives the PCM to a SoundSink, which
+// says where it goes once its size is known (an audio device maps its
+// buffer; MallocSoundSink gives a malloc block):
 //
-//   int length, channels, bytesPerSample, rate;
-//   unsigned char* pcm = LoadWAV(file, &length, &channels, &bytesPerSample, &rate);
+//   MallocSoundSink sink;
+//   if (DecodeOGG(file, sink)) pcm = sink.Take(&length, &channels, &bytesPerSample, &rate);  // the caller frees
 //
-// length counts frames (one sample per channel); the block holds
+// length counts frames (one sample per channel); the PCM is
 // length x channels x bytesPerSample bytes (1 = unsigned 8-bit, 2 = signed
-// 16-bit little-endian; WAVE passes bits / 8 through). The outputs are written
-// only on success; failure returns null. Both decoders read from the file's
-// current position and leave it open.
+// 16-bit little-endian; WAVE passes bits / 8 through). Both decoders read
+// from the file's current position and leave it open.
 //
-// LoadWAV takes uncompressed integer PCM of 8 bits or more: "RIFF", "WAVE",
-// the "fmt " chunk first, then any chunks up to "data". LoadOGG decodes Ogg
+// DecodeWAV takes uncompressed integer PCM of 8 bits or more: "RIFF", "WAVE",
+// the "fmt " chunk first, then any chunks up to "data". DecodeOGG decodes Ogg
 // Vorbis to 16 bits. Any bytes are safe input: a broken or lying file gives
-// null, and no file makes either decoder ask for more memory than the file
-// justifies (decoded sounds are capped at 256 MiB).
-//
-// DecodeWAV and DecodeOGG give the PCM to a SoundSink instead, which says
-// where it goes once its size is known (an audio device maps its buffer):
-//
-//   struct Into : SoundSink { unsigned char* Room(const SoundShape& s) override { ... } } sink;
-//   if (DecodeOGG(file, sink)) ...;
+// false, and no file makes either decoder ask for more memory than the file
+// justifies (decoded sounds are capped at kMaxPcmBytes).
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+
+// The most decoded PCM one sound may take: far beyond any effect or tune of
+// the game, and small enough that a hostile file (an Ogg stream of tiny
+// packets expands a thousandfold) cannot exhaust memory. Also below the int
+// byte count OpenAL's buffers take.
+inline constexpr size_t kMaxPcmBytes = size_t{256} << 20;
 
 // A sound's PCM: length frames of channels samples of bytesPerSample bytes.
 struct SoundShape {
@@ -49,9 +51,9 @@ protected:
     ~SoundSink() = default;
 };
 
-// The same decoders into a sink: an audio device can have them write
-// straight into the memory the sound will be played from. False on failure,
-// after which the sink's room holds nothing of value.
+// An audio device can have the decoders write straight into the memory the
+// sound will be played from. False on failure, after which the sink's room
+// holds nothing of value.
 bool DecodeWAV(FILE* file, SoundSink& sink);
 bool DecodeOGG(FILE* file, SoundSink& sink);
 
@@ -70,6 +72,3 @@ private:
     unsigned char* block = nullptr;
     SoundShape shape;
 };
-
-unsigned char* LoadWAV(FILE* file, int* length, int* channels, int* bytesPerSample, int* rate);
-unsigned char* LoadOGG(FILE* file, int* length, int* channels, int* bytesPerSample, int* rate);

@@ -1,4 +1,4 @@
-// libFuzzer harness for picture decoding: any bytes, as a file, through the
+// libFuzzer harness for picture decoding: any bytes, as a file's, through the
 // decoder the game loads every picture with. A decoded picture must be as
 // large as it says (every byte is read) and nothing may be asked of the heap
 // that the file cannot justify: the harness lowers libFuzzer's limit for one
@@ -8,7 +8,6 @@
 //
 // fuzz-sources: formats/image_decode.cpp fuzz/stb_image_impl.cpp
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,11 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     int headerWidth = 0, headerHeight = 0, headerDepth = 0;
     const bool headerRead = ReadImageHeader(data, size, &headerWidth, &headerHeight, &headerDepth);
-    FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
-    if (!file) return 0;
     int width = 0, height = 0, depth = 0;
-    unsigned char* pixels = DecodeImageFile(file, &width, &height, &depth);
-    fclose(file);
+    unsigned char* pixels = DecodeImageBytes(data, size, &width, &height, &depth);
     if (!pixels) return 0;
     if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide || depth < 1 || depth > 4)
         abort();

@@ -5,7 +5,7 @@
 //   same records and ends the same way;
 // - the counts the reader reports stay within what the bytes could hold.
 //
-// fuzz-sources: formats/replay_file.cpp
+// fuzz-sources: formats/replay_file.cpp system/posix/posix_files.cpp
 #include <cstdint>
 #include <cstdlib>
 #include <memory>

@@ -8,16 +8,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-using SoundDecoder = unsigned char* (*)(FILE*, int*, int*, int*, int*);
+#include "formats/sound_decode.h"
+
+using SoundDecoder = bool (*)(FILE*, SoundSink&);
 
 inline int FuzzSoundDecoder(SoundDecoder decode, const uint8_t* data, size_t size) {
     if (size == 0) return 0;  // fmemopen wants a buffer
     FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");
     if (!file) return 0;
-    int length = 0, channels = 0, bytesPerSample = 0, rate = 0;
-    unsigned char* pcm = decode(file, &length, &channels, &bytesPerSample, &rate);
+    MallocSoundSink sink;
+    const bool decoded = decode(file, sink);
     fclose(file);
-    if (!pcm) return 0;
+    if (!decoded) return 0;
+    int length = 0, channels = 0, bytesPerSample = 0, rate = 0;
+    unsigned char* pcm = sink.Take(&length, &channels, &bytesPerSample, &rate);
     if (length < 0 || channels <= 0 || bytesPerSample <= 0 || rate <= 0) abort();
     size_t bytes = static_cast<size_t>(length) * channels * bytesPerSample;
     if (bytes > 0) {

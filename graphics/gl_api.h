@@ -19,6 +19,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // OpenGL 1.2's GL_BGRA and GL_CLAMP_TO_EDGE: Windows' gl.h stops at 1.1
 
 class GlRecorder;
 

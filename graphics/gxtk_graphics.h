@@ -14,8 +14,8 @@
 // batch goes to OpenGL in one call when the kind of primitive or the texture
 // changes, when it is full, when SetBlend changes the blend mode, and on
 // SetScissor, ReadPixels and EndRender. Changing colour, alpha or matrix, or
-// setting the blend mode already in force, costs nothing: the game's replay
-// sets the blend before every command. A DrawRect over the whole window in an
+// setting the blend mode already in force, costs nothing: the game, rendering
+// its display list, sets the blend before every command. A DrawRect over the whole window in an
 // opaque colour under alpha blending becomes a clear to that colour: the same
 // pixels for much less work. No draw call allocates.
 //
@@ -61,6 +61,7 @@ public:
     // module then hands it no draw calls at all.
     virtual bool DrawsNothing() const { return false; }
 
+    // Surfaces (gxtk_surface_load.cpp): a picture file's, or a blank one.
     virtual std::unique_ptr<gxtkSurface> LoadSurface(const String& path);
     // LoadSurface for a picture that may never be drawn: the file is read and
     // its header checked now, the pixels decoded and the texture made at the

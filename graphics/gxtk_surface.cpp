@@ -292,9 +292,9 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, std::span<const int> sr
         for (int column = 0; column < w; ++column, out += 4) {
             uint32_t argb = static_cast<uint32_t>(in[column]);
             unsigned alpha = argb >> 24;
-            out[0] = static_cast<unsigned char>(((argb >> 16) & 255) * alpha / 255);
-            out[1] = static_cast<unsigned char>(((argb >> 8) & 255) * alpha / 255);
-            out[2] = static_cast<unsigned char>((argb & 255) * alpha / 255);
+            out[0] = MultiplyByAlpha((argb >> 16) & 255, alpha);
+            out[1] = MultiplyByAlpha((argb >> 8) & 255, alpha);
+            out[2] = MultiplyByAlpha(argb & 255, alpha);
             out[3] = static_cast<unsigned char>(alpha);
         }
     }

@@ -7,7 +7,7 @@
 //       fputs(line.errorOutput.c_str(), stderr);   // a usage error and the hint
 //       return line.exitStatus;
 //   }
-//   OpenFirstWindow(line.fullscreen);
+//   host->SetCommandLine(line);  // kept by the host: line.fullscreen chooses the first window
 //
 // Parsing is pure: it prints nothing and never exits, so the caller decides
 // and tests can run it over a table of command lines.

@@ -43,7 +43,7 @@ void QuitProcess(int status) {
 }
 
 void RuntimeErrorStop(std::u16string_view message) {
-    String text = u"Tarvik Runtime Error : ";
+    String text = FromUtf8(kRuntimeErrorPrefix);
     text += message;
     qvPrint(text);
     qvPrint(u"");  // the call-stack text, empty in this program

@@ -34,7 +34,11 @@ extern bool qvPrintSilenced;
 // while the game plays, the allocator keeps what it reuses every frame.
 void qvReturnFreedMemory();
 
-// Prints "Tarvik Runtime Error : " and the message, then an empty line (the
+// What every runtime error's line starts with. A plain char array, so that a
+// signal handler can write it without building a string.
+inline constexpr char kRuntimeErrorPrefix[] = "Tarvik Runtime Error : ";
+
+// Prints kRuntimeErrorPrefix and the message, then an empty line (the
 // call-stack text), and exits with status -1.
 [[noreturn]] void RuntimeErrorStop(std::u16string_view message);
 

@@ -38,7 +38,7 @@ void QvGame::SetSwapInterval(int) {}
 String QvGame::PathToFilePath(const String& path) { return path; }
 
 void QvGame::Die(const ThrowableObject&) {
-    qvPrint(u"Tarvik Runtime Error : Uncaught Tarvik Exception");
+    qvPrint(FromUtf8(kRuntimeErrorPrefix) + u"Uncaught Tarvik Exception");
     QuitProcess(-1);
 }
 

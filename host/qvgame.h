@@ -89,12 +89,11 @@ public:
     // LoadData that also keeps the file, to be read again later (a picture's,
     // for the next OpenGL context); empty() when the file cannot be read.
     virtual KeptFile LoadKeptData(const String& path, std::vector<unsigned char>* bytes);
-    // Decoded pixels (malloc family, the caller frees) or null.
-    virtual unsigned char* LoadImageData(const String& path, int* width, int* height, int* depth);
     // The pixels of a picture file's bytes, read from path (malloc family, the
-    // caller frees), or null when they are not a picture we can read. Every
-    // picture the game loads is decoded here, so a host can tell the player
-    // which file was damaged.
+    // caller frees), or null when they are not a picture we can read. The
+    // graphics device decodes most pictures itself (ahead on a thread, or row
+    // by row into the texture); one it cannot, or whose decoding failed there,
+    // is decoded here, so a host can tell the player which file was damaged.
     virtual unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                            int* height, int* depth);
     // A sound file's PCM, decoded into the room the sink gives (see
@@ -141,6 +140,10 @@ private:
 
     bool saveFailureReported = false;
 };
+
+// The window the game opens first, and goes back to from full screen.
+inline constexpr int kUsualWindowWidth = 640;
+inline constexpr int kUsualWindowHeight = 480;
 
 // Where the persisted state lives: the process's current directory.
 inline constexpr char16_t kStateFilePath[] = u"./.tarvikstate";

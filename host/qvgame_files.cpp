@@ -3,133 +3,32 @@
 // mid-save never leaves a truncated file.
 #include "host/qvgame.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 
+#include "formats/file_read.h"
 #include "formats/image_decode.h"
 #include "formats/sound_decode.h"
+#include "system/system_files.h"
 #include "host/text_codec.h"
 
 FILE* QvGame::OpenFile(const String& path, const String& mode) {
     String filePath = PathToFilePath(path);
     if (filePath.empty()) return nullptr;
-    return fopen(ToUtf8(filePath).c_str(), ToUtf8(mode).c_str());
+    return sysfiles::Open(ToUtf8(filePath), ToUtf8(mode).c_str());
 }
 
 namespace {
 
-std::vector<unsigned char> ReadWholeFile(FILE* file) {
-    std::vector<unsigned char> bytes;
-    unsigned char block[4096];
-    size_t n;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
-    return bytes;
-}
-
 std::string EncodeState(const String& text) { return ToUtf8(text); }
-
-// A save killed between making its temporary file and renaming it leaves
-// "<state file>.XXXXXX" behind. After a good save, such files older than a
-// minute are removed; a younger one may belong to another copy of the game
-// saving at this moment.
-constexpr time_t kStaleTemporarySeconds = 60;
-
-constexpr char kTemporarySuffix[] = ".XXXXXX";  // mkstemp's template
-
-// "<state name>." and six letters or digits, as mkstemp makes them.
-bool IsStateTemporaryName(const std::string& name, const std::string& stateName) {
-    const size_t suffixLength = sizeof kTemporarySuffix - 1;
-    if (name.size() != stateName.size() + suffixLength || name.compare(0, stateName.size(), stateName) != 0) {
-        return false;
-    }
-    if (name[stateName.size()] != '.') return false;
-    for (size_t i = stateName.size() + 1; i < name.size(); ++i) {
-        if (!isalnum(static_cast<unsigned char>(name[i]))) return false;
-    }
-    return true;
-}
-
-void RemoveStaleTemporaries(const std::string& statePath) {
-    size_t slash = statePath.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : statePath.substr(0, slash + 1);
-    std::string stateName = slash == std::string::npos ? statePath : statePath.substr(slash + 1);
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return;
-    time_t now = time(nullptr);
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsStateTemporaryName(entry->d_name, stateName)) continue;
-        struct stat info;
-        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(info.st_mode) || now - info.st_mtime < kStaleTemporarySeconds) continue;
-        unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
-}
-
-bool WriteFully(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n == 0) errno = EIO;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Removes a file without losing the errno that explains why it had to go.
-void RemoveKeepingErrno(const std::string& path) {
-    int error = errno;
-    unlink(path.c_str());
-    errno = error;
-}
-
-// The state is written to a temporary file beside the real one, flushed to
-// disk and renamed over it: a crash, a kill or a full disk mid-save leaves the
-// previous file whole instead of a truncated one. Returns 0, -1 when the file
-// could not be made or -2 when it could not be written, errno telling why.
-int WriteStateFile(const std::string& targetPath, const String& text) {
-    std::string tempPath = targetPath + kTemporarySuffix;
-    int fd = mkstemp(tempPath.data());
-    if (fd < 0) return -1;
-    fchmod(fd, 0644);
-    bool written = WriteFully(fd, EncodeState(text)) && fsync(fd) == 0;
-    if (close(fd) != 0) written = false;
-    if (!written) {
-        RemoveKeepingErrno(tempPath);
-        return -2;
-    }
-    if (rename(tempPath.c_str(), targetPath.c_str()) != 0) {
-        RemoveKeepingErrno(tempPath);
-        return -1;
-    }
-    RemoveStaleTemporaries(targetPath);
-    return 0;
-}
-
-// The state path as the player would look for it: relative paths joined to
-// the working directory when that can still be named.
-std::string PathForMessage(const std::string& path) {
-    char cwd[PATH_MAX];
-    if (path.empty() || path[0] == '/' || !getcwd(cwd, sizeof cwd)) return path;
-    return std::string(cwd) + "/" + (path.rfind("./", 0) == 0 ? path.substr(2) : path);
-}
 
 }  // namespace
 
 std::optional<std::vector<unsigned char>> QvGame::LoadData(const String& path) {
     FILE* file = OpenFile(path, u"rb");
     if (!file) return std::nullopt;
-    std::vector<unsigned char> bytes = ReadWholeFile(file);
+    std::vector<unsigned char> bytes;
+    ReadWholeFile(file, &bytes);  // a read error leaves what came before it, for the decoder to judge
     fclose(file);
     return bytes;
 }
@@ -137,7 +36,7 @@ std::optional<std::vector<unsigned char>> QvGame::LoadData(const String& path) {
 KeptFile QvGame::LoadKeptData(const String& path, std::vector<unsigned char>* bytes) {
     FILE* file = OpenFile(path, u"rb");
     if (!file) return KeptFile();
-    *bytes = ReadWholeFile(file);
+    ReadWholeFile(file, bytes);
     KeptFile kept = KeptFile::OfOpenFile(file, bytes->size());
     if (kept.empty()) kept = KeptFile(*bytes);  // no descriptor to spare: the bytes, then
     fclose(file);
@@ -153,8 +52,10 @@ String QvGame::LoadString(const String& path) {
 int QvGame::SaveState(const String& text) {
     String target = PathToFilePath(kStateFilePath);
     if (target.empty()) return -1;
+    // Written to a temporary file, flushed and renamed over the old one, so
+    // a crash mid-save never leaves a truncated file.
     std::string targetPath = ToUtf8(target);
-    int result = WriteStateFile(targetPath, text);
+    int result = sysfiles::WriteAtomically(targetPath, EncodeState(text));
     if (result != 0) ReportSaveFailure(targetPath, errno);
     return result;
 }
@@ -164,16 +65,10 @@ int QvGame::SaveState(const String& text) {
 void QvGame::ReportSaveFailure(const std::string& path, int error) {
     if (saveFailureReported) return;
     saveFailureReported = true;
-    qvPrint(FromUtf8("Cannot save settings and scores to " + PathForMessage(path) + ": " + strerror(error)));
+    qvPrint(FromUtf8("Cannot save settings and scores to " + sysfiles::AbsolutePath(path) + ": " + strerror(error)));
 }
 
 String QvGame::LoadState() { return LoadString(kStateFilePath); }
-
-unsigned char* QvGame::LoadImageData(const String& path, int* width, int* height, int* depth) {
-    std::optional<std::vector<unsigned char>> bytes = LoadData(path);
-    if (!bytes) return nullptr;
-    return DecodeImageData(path, *bytes, width, height, depth);
-}
 
 unsigned char* QvGame::DecodeImageData(const String& /*path*/, const std::vector<unsigned char>& bytes, int* width,
                                        int* height, int* depth) {

@@ -46,8 +46,6 @@
     X(FILE*, OpenFile, (const String& path, const String& mode), (path, mode))                         \
     X(std::optional<std::vector<unsigned char>>, LoadData, (const String& path), (path))               \
     X(KeptFile, LoadKeptData, (const String& path, std::vector<unsigned char>* bytes), (path, bytes))  \
-    X(unsigned char*, LoadImageData, (const String& path, int* width, int* height, int* depth),        \
-      (path, width, height, depth))                                                                    \
     X(unsigned char*, DecodeImageData,                                                                 \
       (const String& path, const std::vector<unsigned char>& bytes, int* width, int* height, int* depth), \
       (path, bytes, width, height, depth))                                                             \

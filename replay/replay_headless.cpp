@@ -9,6 +9,8 @@
 #include "graphics/gl_api.h"
 #include "graphics/headless_graphics.h"
 #include "application/application.h"
+#include "formats/file_read.h"
+#include "system/system_files.h"
 #include "host/qv.h"
 
 namespace {
@@ -35,27 +37,16 @@ int ReportReplayVerdict(const std::string& path, const ReplayVerdict& verdict) {
 }
 
 bool ReadReplayFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* problem) {
-    FILE* file = fopen(path.c_str(), "rb");
+    FILE* file = sysfiles::Open(path, "rb");
     if (!file) {
         *problem = std::string("cannot open: ") + strerror(errno);
         return false;
     }
-    bytes->clear();
-    uint8_t block[1 << 16];
-    size_t n;
-    bool tooLarge = false;
-    while ((n = fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes->size() + n > kReplayMaxFileBytes) {
-            tooLarge = true;
-            break;
-        }
-        bytes->insert(bytes->end(), block, block + n);
-    }
-    bool failed = ferror(file) != 0;
+    const FileRead read = ReadWholeFile(file, bytes, kReplayMaxFileBytes);
     fclose(file);
-    if (tooLarge) *problem = "too large to be a replay";
-    if (failed) *problem = "cannot be read";
-    return !tooLarge && !failed;
+    if (read == FileRead::tooLarge) *problem = "too large to be a replay";
+    if (read == FileRead::failed) *problem = "cannot be read";
+    return read == FileRead::whole;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "host/data.h"
 #include "host/key_space.h"
 #include "host/qv.h"
 
@@ -55,7 +56,7 @@ void ReplayPlayer::ResetPlayState() {
     width = height = 0;
     fullscreen = false;
     runIndex = 0, runUsed = 0, lastClock = 0, pollIndex = 0, reopenIndex = 0;
-    offTrack = delivering = false;
+    offTrack = delivering = concluded = false;
     ticks = 0;
     quitStatus = 0, quitDigest = 0, quitScore = 0;
 }
@@ -99,9 +100,20 @@ bool ReplayPlayer::Open(uint64_t expectedFingerprint) {
 }
 
 ReplayVerdict ReplayPlayer::Play(const ReplayProbe& newProbe) {
+    Begin(newProbe);
+    while (PlayTick()) {
+    }
+    return verdict;
+}
+
+void ReplayPlayer::Begin(const ReplayProbe& newProbe) {
     probe = newProbe;
     activePlayer = this;
     SetQuitObserver(&ReplayPlayer::OnQuit);
+}
+
+bool ReplayPlayer::PlayTick() {
+    if (concluded) return false;
     bool decided = false;
     while (!decided && reader.Next(record)) {
         switch (record->kind) {
@@ -116,10 +128,17 @@ ReplayVerdict ReplayPlayer::Play(const ReplayProbe& newProbe) {
                 // The game quit: the file must end here, with a quit.
                 bool trailer = reader.Next(record) && record->kind == ReplayKind::end;
                 decided = trailer ? Finish(*record, true, quitStatus) : Diverged(ticks);
+            } else if (record->kind == ReplayKind::update) {
+                return true;
             }
             break;
         }
     }
+    Conclude(decided);
+    return false;
+}
+
+void ReplayPlayer::Conclude(bool decided) {
     if (!decided) {
         if (!reader.Error().empty()) {
             verdict.outcome = ReplayVerdict::Outcome::badFile;
@@ -134,9 +153,9 @@ ReplayVerdict ReplayPlayer::Play(const ReplayProbe& newProbe) {
             verdict.digest = probe.Digest();
         }
     }
+    concluded = true;
     activePlayer = nullptr;
     SetQuitObserver(nullptr);
-    return verdict;
 }
 
 bool ReplayPlayer::Diverged(int64_t tick) {
@@ -266,8 +285,7 @@ int ReplayPlayer::SaveState(const String& text) {
 }
 
 String ReplayPlayer::PathToFilePath(const String& path) {
-    constexpr std::u16string_view kData = u"tarvik://data/";
-    if (path.rfind(kData, 0) == 0) return FromUtf8(dataFolder) + u"/" + path.substr(kData.size());
+    if (std::optional<String> inData = data::PathInData(path)) return FromUtf8(dataFolder) + u"/" + *inData;
     if (path.rfind(u"tarvik:", 0) == 0 || path == kStateFilePath) return String();
     return path;
 }

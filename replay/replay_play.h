@@ -59,6 +59,13 @@ public:
 
     // Plays to the end or the first divergence.
     ReplayVerdict Play(const ReplayProbe& probe);
+    // The same in steps, for a host that may not block (the browser plays a
+    // few ticks per animation frame):
+    //   player.Begin(probe);  while (player.PlayTick()) { ... }  player.Verdict();
+    void Begin(const ReplayProbe& probe);
+    // Plays the records up to and including the next tick's delivery; false
+    // once the verdict is in.
+    bool PlayTick();
     // Runs after each tick's delivery (tests change the game here on purpose).
     std::function<void(int64_t tick)> afterTick;
     // Runs after each frame's delivery (a window's playback swaps and paces here).
@@ -94,6 +101,8 @@ private:
     void CheckDeliveryUsedAnswers();
     bool Diverged(int64_t tick);
     bool Finish(const ReplayRecord& trailer, bool quit, int status);
+    // The verdict of a playback that stopped undecided (the file's end or a fault).
+    void Conclude(bool decided);
     void ResetPlayState();
     static void OnQuit(int status);
 
@@ -116,6 +125,7 @@ private:
     int reopenIndex = 0;
     bool offTrack = false;  // the game stopped asking what the record answers
     bool delivering = false;
+    bool concluded = false;
     int64_t ticks = 0;
     int quitStatus = 0;
     uint64_t quitDigest = 0;

@@ -94,9 +94,13 @@ void ReplayRecorder::Install(QvGame* host, const ReplayProbe& newProbe) {
 
 bool ReplayRecorder::Start(QvGame* host, const std::string& path, const ReplayProbe& newProbe,
                            const std::string& dataFolder) {
+    return Start(host, path, newProbe, DataFingerprint(dataFolder));
+}
+
+bool ReplayRecorder::Start(QvGame* host, const std::string& path, const ReplayProbe& newProbe, uint64_t fingerprint) {
     ReplayHeader header;
     header.gameVersion = kReplayGameVersion;
-    header.dataFingerprint = DataFingerprint(dataFolder);
+    header.dataFingerprint = fingerprint;
     header.stateText = host->LoadState();
     if (!writer.Open(path, header)) return false;
     Install(host, newProbe);

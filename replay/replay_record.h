@@ -32,6 +32,9 @@ public:
     // Begins recording host's run into path (false: cannot create the file,
     // and nothing changes). The state text the game will load is read now.
     bool Start(QvGame* host, const std::string& path, const ReplayProbe& probe, const std::string& dataFolder);
+    // The same with the data fingerprint given: a platform that holds only
+    // part of the data folder (the browser's) is told the whole folder's.
+    bool Start(QvGame* host, const std::string& path, const ReplayProbe& probe, uint64_t fingerprint);
     // The same into memory (Bytes()), for tests.
     void StartInMemory(QvGame* host, const ReplayProbe& probe, uint64_t fingerprint);
     // Writes the trailer and stops; quit: the game ended the process inside

@@ -153,7 +153,7 @@ int MyApp::OnRender() {
         lastDevHeight = height;
     }
     FitScreen(width, height);
-    ReplayDrawList(width, height);
+    RenderDrawList(width, height);
     return 0;
 }
 
@@ -179,9 +179,9 @@ void MyApp::FitScreen(int width, int height) {
     landscape = jscrh <= jscrw ? 1 : 0;
 }
 
-void MyApp::ReplayDrawList(int width, int height) {
-    // A device that draws nothing (a headless replay) takes no draw calls: the
-    // replay would only set colours that nothing reads.
+void MyApp::RenderDrawList(int width, int height) {
+    // A device that draws nothing (a headless playback of a recorded run) takes
+    // no draw calls: rendering would only set colours that nothing reads.
     if (!graphics::renderDevice) return;
     float sx = scaleX, sy = scaleY;
     float ox = overscan;

@@ -15,8 +15,8 @@
 // At the "-hd2" resolution that spares 33 MiB and two 2048 x 2048 decodes.
 //
 // Pictures exist in three resolutions: "name.png", "name-hd.png" (cells x 2)
-// and "name-hd2.png" (cells x 4). The window size picks one (hdFactor) and the
-// replay draws it scaled by hdScale = 1 / hdFactor, so a bank keeps its size
+// and "name-hd2.png" (cells x 4). The window size picks one (hdFactor) and
+// RenderDrawList draws it scaled by hdScale = 1 / hdFactor, so a bank keeps its size
 // in virtual pixels. OnRender sets loadStage back to 1 whenever the window
 // size changes, so everything is loaded again in the resolution that suits it.
 #include "graphics/decode_ahead.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "audio/audio.h"
+#include "host/qvgame.h"
 #include "input/input.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kWindowedWidth = 640, kWindowedHeight = 480;
 constexpr int kFullscreenFlag = 1;
 
 }  // namespace
@@ -129,7 +129,7 @@ void MyApp::FullscreenFlip() {
     if (isFullscreen == 0) {
         app::SetDeviceWindow(desktopWidth, desktopHeight, kFullscreenFlag);
     } else {
-        app::SetDeviceWindow(kWindowedWidth, kWindowedHeight, 0);
+        app::SetDeviceWindow(kUsualWindowWidth, kUsualWindowHeight, 0);
     }
     // The host falls back to a window when full screen is refused.
     isFullscreen = app::IsWindowFullscreen() ? 1 : 0;

@@ -14,7 +14,7 @@
 //   shell/myapp.cpp        the shell's steps of a tick (meters, pointer,
 //                          latches), suspend and resume, full screen, SeedRnd/Rand
 //   shell/draw_list.cpp    the pen, the display-list recorders, OnRender (fit
-//                          and replay)
+//                          and RenderDrawList)
 //   shell/text.cpp         Text, rstr
 //   shell/controls.cpp     PlayKey, sticks, pointer tests
 //   shell/loader.cpp       image banks and the loading screen
@@ -26,7 +26,7 @@
 //                          overlay, game over, pause menu, ship, enemies)
 //
 // Drawing never touches the graphics device during a tick: every drawing call
-// appends a 15-float command to drawList, and OnRender replays the list scaled
+// appends a 15-float command to drawList, and OnRender renders the list scaled
 // from the virtual screen (jscrw x jscrh) to the window.
 #pragma once
 
@@ -127,7 +127,7 @@ public:
     static constexpr float kCodeOval = -3716.0f;
     static constexpr float kCodeLine = -3715.0f;
     static constexpr float kCodeTri = -3714.0f;
-    // The pen's blend codes as a command records them; the replay draws
+    // The pen's blend codes as a command records them; RenderDrawList draws
     // kPenAdditive with Blend::additive and any other code with Blend::alpha.
     static constexpr int kPenNormal = 1, kPenAdditive = 3;
     // The seed that asks SeedRnd to seed from the clock (bit pattern FDC8CE3E).
@@ -135,7 +135,7 @@ public:
 
     MyApp();
 
-    // ---- App hooks (myapp.cpp, draw_list.cpp) ----
+    // ---- App hooks (game/app_hooks.cpp, loader.cpp, draw_list.cpp, myapp.cpp) ----
     int OnCreate() override;
     int OnPrepare(int width, int height) override;
     int OnUpdate() override;
@@ -164,13 +164,13 @@ public:
     void Rect(float x, float y, float w, float h);
     void Oval(float x, float y, float rx, float ry);
     void Line(float x1, float y1, float x2, float y2);
-    // No screen draws a triangle today; the replay still knows the command,
+    // No screen draws a triangle today; RenderDrawList still knows the command,
     // so recording one stays possible.
     void Tri(float x1, float y1, float x2, float y2, float x3, float y3);
     // Derives the virtual screen and the scale from a window size (OnRender's fit).
     void FitScreen(int width, int height);
-    // Plays drawList back through the graphics module (OnRender's replay).
-    void ReplayDrawList(int width, int height);
+    // Draws drawList's commands through the graphics module (OnRender's second step).
+    void RenderDrawList(int width, int height);
 
     // ---- text (text.cpp) ----
     void Text(float x, float y, std::u16string_view text, float alignX, float alignY, int bankOffset);

@@ -171,7 +171,6 @@ int GetWindowParam(int param) {
     switch (param) {
         case kOpened: return glfwWindowShouldClose(window) ? 0 : 1;
         case kActive: return glfwGetWindowAttrib(window, GLFW_FOCUSED);
-        case kIconified: return glfwGetWindowAttrib(window, GLFW_ICONIFIED);
         default: return 0;
     }
 }

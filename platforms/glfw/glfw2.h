@@ -1,7 +1,7 @@
 // A GLFW 2 style window layer over GLFW 3: one window at a time, opened and
 // closed as one call each, window parameters to query, GLFW 2 key numbers.
 // The host is written against this shape; only this file and its .cpp (and
-// platforms/linux/linux_joysticks.cpp, which reads the joysticks) talk to GLFW 3.
+// platforms/desktop/glfw_joysticks.cpp, which reads the joysticks) talk to GLFW 3.
 //
 //   glfw2::Init();
 //   glfw2::OpenWindow(640, 480, 8, 8, 8, 0, 0, 0, glfw2::kWindow);  // new window and context
@@ -33,7 +33,7 @@ enum Key {
 };
 
 enum WindowMode { kWindow = 0x00010001, kFullscreen = 0x00010002 };
-enum WindowParam { kOpened = 0x00020001, kActive = 0x00020002, kIconified = 0x00020003 };
+enum WindowParam { kOpened = 0x00020001, kActive = 0x00020002 };
 enum Hint { kRefreshRate = 0x0002000B, kWindowNoResize = 0x00020012 };
 enum Feature { kMouseCursor = 0x00030001, kKeyRepeat = 0x00030005, kAutoPollEvents = 0x00030006 };
 enum Action { kRelease = 0, kPress = 1 };

@@ -1,26 +1,19 @@
 // The GLFW host's paths: framework paths (tarvik://data/, internal/,
 // external/) map onto folders beside the executable, found through
-// /proc/self/exe so that an installed link to the binary still finds them.
+// the system (Linux's /proc/self/exe), so that an installed link to the
+// binary still finds them.
 #include "platforms/glfw/qvglfwgame.h"
 
-#include <unistd.h>
-
-#include <climits>
+#include <optional>
 #include <string>
+
+#include "system/system_files.h"
+#include "host/data.h"
 
 namespace {
 
 String ExecutableFolder() {
-    std::string path(PATH_MAX, '\0');
-    for (;;) {
-        ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-        if (n < 0) qvError(u"Cannot find the executable's folder");
-        if (static_cast<size_t>(n) < path.size()) {
-            path.resize(static_cast<size_t>(n));
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
+    std::string path = sysfiles::ExecutablePath();
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) qvError(u"Cannot find the executable's folder");
     return FromUtf8(path.substr(0, slash));
@@ -35,10 +28,9 @@ bool StartsWith(const String& text, std::u16string_view prefix) {
 String QvGlfwGame::PathToFilePath(const String& path) {
     if (exeFolder.empty()) exeFolder = ExecutableFolder();
     if (!StartsWith(path, u"tarvik:")) return path;
-    constexpr std::u16string_view kData = u"tarvik://data/";
     constexpr std::u16string_view kInternal = u"tarvik://internal/";
     constexpr std::u16string_view kExternal = u"tarvik://external/";
-    if (StartsWith(path, kData)) return exeFolder + u"/data/" + path.substr(kData.size());
+    if (std::optional<String> inData = data::PathInData(path)) return exeFolder + u"/data/" + *inData;
     if (StartsWith(path, kInternal)) {
         if (internalFolder.empty()) internalFolder = exeFolder + u"/internal";
         return internalFolder + u"/" + path.substr(kInternal.size());

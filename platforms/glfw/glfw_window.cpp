@@ -30,14 +30,17 @@ void QvGlfwGame::ReleaseHeldKeys() {
 
 namespace {
 
-constexpr WindowRequest kUsualWindow = {640, 480, 8, 8, 8, 0, 0, 0, false};
+constexpr WindowRequest kUsualWindow = {kUsualWindowWidth, kUsualWindowHeight, 8, 8, 8, 0, 0, 0, false};
+
+// "640 x 480"
+String WindowSizeText(const WindowRequest& request) {
+    return FromUtf8(std::to_string(request.width) + " x " + std::to_string(request.height));
+}
 
 // "Cannot open a 640 x 480 window: <the window system's reason>"
 String WindowProblem(const WindowRequest& request, const std::string& reason) {
-    std::string text = "Cannot open a " + std::to_string(request.width) + " x " + std::to_string(request.height) +
-                       (request.fullscreen ? " full-screen" : "") + " window: " +
-                       (reason.empty() ? "no reason given" : reason);
-    return FromUtf8(text);
+    return u"Cannot open a " + WindowSizeText(request) + (request.fullscreen ? u" full-screen" : u"") + u" window: " +
+           FromUtf8(reason.empty() ? "no reason given" : reason);
 }
 
 }  // namespace
@@ -81,7 +84,8 @@ void QvGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     if (!OpenWindowWithHints(request)) {
         if (!fullscreen) RuntimeErrorStop(WindowProblem(request, platform->LastError()));
         // A refused full-screen mode leaves the player the usual window rather than none.
-        qvPrint(WindowProblem(request, platform->LastError()) + u"; opening a 640 x 480 window instead");
+        qvPrint(WindowProblem(request, platform->LastError()) + u"; opening a " + WindowSizeText(kUsualWindow) +
+                u" window instead");
         request = kUsualWindow;
         if (!OpenWindowWithHints(request)) RuntimeErrorStop(WindowProblem(request, platform->LastError()));
     }

@@ -49,6 +49,9 @@ public:
 // browser), set by the platform's start-up: the source PollJoystick reads
 // unless a test installs another. Until a platform sets one there are no pads.
 void SetPlatformJoysticks(JoystickSource* source);
+// GLFW 3's devices, hats and controller mappings: the desktops' pads
+// (glfw_joysticks.cpp; the browser reads the Gamepad API instead).
+JoystickSource& DesktopJoysticks();
 
 // Installs the source PollJoystick reads (nullptr: the platform's) and forgets the units.
 void SetJoystickSource(JoystickSource* source);

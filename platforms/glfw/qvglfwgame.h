@@ -6,8 +6,8 @@
 //
 //   QvTarvikGame::MainWith(argc, argv, StartMyApp);   // start-up, Run, exit
 //
-// Run opens a 640 x 480 window (or, when the command line asks, a full-screen
-// one at the desktop's size), starts the game and repeats passes: render and
+// Run opens the usual window, kUsualWindowWidth x kUsualWindowHeight (or, when
+// the command line asks, a full-screen one at the desktop's size), starts the game and repeats passes: render and
 // present, sleep until the next update is due, pump events, suspend or resume
 // on focus, then run the due updates (at most 4 a pass; a larger backlog is
 // dropped, so a slow machine slows the game down instead of skipping ahead).
@@ -81,7 +81,7 @@ public:
     void SetSwapInterval(int interval) override;
 
     // (Re)opens the window, titled "Zentrove". A refused full-screen mode
-    // falls back to the 640 x 480 window; a window that cannot open at all
+    // falls back to the usual window; a window that cannot open at all
     // stops the program with the window system's reason (status -1).
     virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen);

@@ -14,5 +14,3 @@
 extern "C" void sighandler(int signal);
 void InstallSignalHandlers();
 
-// GLFW 3's devices, hats and controller mappings.
-JoystickSource& LinuxJoysticks();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/qv.h"
 #include "platforms/glfw/glfw_start.h"
 
 // The URL goes to xdg-open as one argument through fork and exec, never
@@ -32,7 +33,7 @@ void QvTarvikGame::OpenUrl(const String& url) {
 int QvTarvikGame::MainWith(const CommandLine& line, void (*createApp)()) {
     AnswerCommandLine(line);
     InstallSignalHandlers();
-    SetPlatformJoysticks(&LinuxJoysticks());
+    SetPlatformJoysticks(&DesktopJoysticks());
     return RunGlfwProgram([]() -> QvGlfwGame* { return new QvTarvikGame(); }, line, createApp);
 }
 
@@ -56,7 +57,7 @@ extern "C" void sighandler(int signal) {
     if (signal == SIGILL) what = "Illegal instruction";
     if (signal == SIGFPE) what = "Floating point exception";
     if (signal == SIGSEGV) what = "Memory access violation";
-    WriteAll("Tarvik Runtime Error : ");
+    WriteAll(kRuntimeErrorPrefix);
     WriteAll(what);
     WriteAll("\n\n");
     _exit(-1);

@@ -12,6 +12,8 @@
 // schedule and its catch-up rule are the desktop's. Nothing blocks: the loop
 // platform's Sleep and WaitEvents return at once, and a hidden tab counts as
 // an inactive window (the game suspends, and resumes when it shows again).
+// Touches on the canvas reach the game as touches, each a finger of its own
+// (touch_slots.h), finger 0 being the pointer.
 //
 // The page (web/index.html) owns what happens around the game: it mounts the
 // saved-state folder, downloads the data, sizes the canvas to the browser
@@ -35,7 +37,10 @@ public:
     void OpenUrl(const String& url) override;
     int GetDeviceWidth() override;
     int GetDeviceHeight() override;
+    // Each save is also kept at once in the page's local storage, which a
+    // closed tab cannot lose as it can lose IndexedDB's slower write.
     int SaveState(const String& text) override;
+    String LoadState() override;
     unsigned char* DecodeImageData(const String& path, const std::vector<unsigned char>& bytes, int* width,
                                    int* height, int* depth) override;
     bool LoadAudioInto(const String& path, SoundSink& sink) override;

@@ -1,4 +1,4 @@
-// LoadOGG on small tones made by tools/make_audio_fixtures.py, and the host's
+// DecodeOGG on small tones made by tools/make_audio_fixtures.py, and the host's
 // LoadAudioData choosing the decoder by the file name's extension.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ constexpr uint32_t kWholeRoom = 0xFEEDF00D;
 void DecodeOgg(const std::string& bytes, Pcm* out) {
     FilePtr file = FileWithBytes(bytes);
     ASSERT_TRUE(file);
-    out->block = LoadOGG(file.get(), &out->length, &out->channels, &out->bytesPerSample, &out->rate);
+    MallocSoundSink sink;
+    if (DecodeOGG(file.get(), sink)) out->block = sink.Take(&out->length, &out->channels, &out->bytesPerSample, &out->rate);
 }
 
 struct OggFixture {
@@ -66,11 +67,11 @@ TEST_P(OggFixtures, DecodeToTheirLayoutAndLength) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LoadOGG, OggFixtures,
+INSTANTIATE_TEST_SUITE_P(DecodeOGG, OggFixtures,
                          testing::Values(OggFixture{"tone-stereo-44100.ogg", 2, 44100, 44100},
                                          OggFixture{"tone-mono-22050.ogg", 1, 22050, 5512}));
 
-TEST(LoadOGG, DamagedStreamsGiveNull) {
+TEST(DecodeOGG, DamagedStreamsGiveNull) {
     const std::string good = ReadFileBytes(FixturePath("tone-mono-22050.ogg"));
     ASSERT_GT(good.size(), 200u);
     std::string noVorbisHeader = good;
@@ -132,7 +133,7 @@ TEST_P(CommentHeaders, LengthsMustFitThePacket) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LoadOGG, CommentHeaders,
+    DecodeOGG, CommentHeaders,
     testing::Values(CommentHeader{"OneCommentFillingTheRoom", {0, 1, kWholeRoom}, true},
                     CommentHeader{"CountThatWrapsTheBlockSize", {0, 0x20000001}, false},
                     CommentHeader{"CountBeyondThePacket", {0, 14}, false},
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 // hundred bytes; its memory for a stream is one bounded block, so the stream
 // is refused at once. Under LeakSanitizer this also shows that nothing of a
 // refused setup header stays behind.
-TEST(LoadOGG, CodebookLargerThanTheDecoderMemoryIsRefused) {
+TEST(DecodeOGG, CodebookLargerThanTheDecoderMemoryIsRefused) {
     std::string ogg = ReadFileBytes(FixturePath("tone-mono-22050.ogg"));
     const size_t setup = ogg.find(std::string("\x05vorbis", 7));
     ASSERT_NE(setup, std::string::npos);

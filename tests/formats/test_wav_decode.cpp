@@ -1,4 +1,4 @@
-// LoadWAV: the layouts it accepts, the ones it refuses, and files that lie
+// DecodeWAV: the layouts it accepts, the ones it refuses, and files that lie
 // about their sizes or end early.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ struct Decoded {
 void DecodeWav(const std::string& bytes, Decoded* out) {
     FilePtr file = FileWithBytes(bytes);
     ASSERT_TRUE(file);
-    out->block = LoadWAV(file.get(), &out->length, &out->channels, &out->bytesPerSample, &out->rate);
+    MallocSoundSink sink;
+    if (DecodeWAV(file.get(), sink)) out->block = sink.Take(&out->length, &out->channels, &out->bytesPerSample, &out->rate);
 }
 
 std::string Bytes(size_t count) {
@@ -60,7 +61,7 @@ TEST_P(AcceptedWavs, DecodeToTheirLayoutAndBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LoadWAV, AcceptedWavs,
+    DecodeWAV, AcceptedWavs,
     testing::Values(
         AcceptedWav{"Mono8Bit", Wave({kFmt8, Chunk("data", kData100)}), 100, 1, 1, 8000, kData100},
         AcceptedWav{"Stereo16Bit4000BytesIs1000Frames", Wave({FmtChunk(2, 44100, 16), Chunk("data", kData4000)}),
@@ -95,7 +96,7 @@ TEST_P(RefusedWavs, GiveNullAndLeaveTheOutputs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LoadWAV, RefusedWavs,
+    DecodeWAV, RefusedWavs,
     testing::Values(
         RefusedWav{"ListBetweenWaveAndFmt", Wave({kList, kFmt8, Chunk("data", kData100)})},
         RefusedWav{"FloatFormatTag3", Wave({FmtChunk(1, 8000, 32, 3), Chunk("data", kData100)})},
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedWav{"FmtClaims4GiB", Wave({std::string(kFmt8).replace(4, 4, "\xff\xff\xff\xff"), Chunk("data", kData100)})}),
     [](const testing::TestParamInfo<RefusedWav>& info) { return std::string(info.param.name); });
 
-TEST(LoadWAV, FileCutAnywhereBeforeItsEndIsRefused) {
+TEST(DecodeWAV, FileCutAnywhereBeforeItsEndIsRefused) {
     const std::string whole = Wave({FmtChunk(2, 22050, 16, 1, std::string(2, '\0')), kList, Chunk("data", Bytes(40))});
     for (size_t cut = 0; cut < whole.size(); ++cut) {
         Decoded out;
@@ -130,7 +131,7 @@ TEST(LoadWAV, FileCutAnywhereBeforeItsEndIsRefused) {
     EXPECT_EQ(out.length, 10);
 }
 
-TEST(LoadWAV, SizeFieldsThatLieCostNoMoreMemoryThanTheFileHolds) {
+TEST(DecodeWAV, SizeFieldsThatLieCostNoMoreMemoryThanTheFileHolds) {
     const std::string lies[] = {
         Wave({kFmt8, Chunk("data", "", 0xFFFFFFF0)}),              // 44 bytes asking for 4 GiB
         Wave({kFmt8, Chunk("data", kData4000, 0x0FFFFFFF)}),        // a real block, then the file ends

@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "application/application.h"
+#include "audio/silent_audio.h"
+#include "graphics/gl_api.h"
+#include "graphics/headless_graphics.h"
+#include "host/qv.h"
 #include "shell/random.h"
 #include "tests/support/replay_session.h"
 
@@ -110,6 +115,41 @@ TEST(GoldenReplays, AnExtraRandomDrawDivergesAtTheFirstCheckpointAfterIt) {
     ExtraDraw::player = nullptr;
     EXPECT_TRUE(ExtraDraw::drawn);
     EXPECT_EQ(played.verdict.Line(), "replay diverged at tick " + std::to_string(checkpoint)) << "draw in tick " << tick;
+}
+
+// The browser cannot block, so it plays a few ticks per animation frame: a
+// golden replay played one tick a step ends as a playback in one go does,
+// each step one tick further.
+TEST(GoldenReplays, PlayedATickAStepEndsWithTheSameVerdict) {
+    const std::string bytes = ReadFile("pause-curve-toy.ztr");
+    const std::string data = std::string(ZT_SOURCE_DIR) + "/data";
+    const std::string whole = PlayBack(bytes).verdict.Line();
+    ReplayPlayer player(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), data);
+    ASSERT_TRUE(player.Open(DataFingerprint(data)));
+    QvGame* previous = QvGame::_game;
+    QvGame::_game = &player;
+    glapi::UseRecorder(nullptr);
+    qvInit();
+    StartMyApp();
+    app::_delegate->graphics = new HeadlessGraphics(HeadlessGraphics::Pictures::fromHeader);
+    app::_delegate->audio = new SilentAudio();
+
+    player.Begin(GameReplayProbe());
+    int64_t steps = 0, offStep = 0;
+    while (player.PlayTick()) {
+        steps += 1;
+        if (player.Tick() != steps && offStep == 0) offStep = steps;
+    }
+    EXPECT_EQ(offStep, 0) << "a step that did not end one tick further";
+    EXPECT_EQ(player.Verdict().Line(), whole);
+    EXPECT_EQ(steps, player.Verdict().ticks);
+    EXPECT_FALSE(player.PlayTick()) << "nothing more once the verdict is in";
+
+    GameDelegate* delegate = app::_delegate;
+    delete app::_app;
+    ReleaseDelegate(delegate);
+    QvGame::_game = previous;
+    qvInit();
 }
 
 }  // namespace

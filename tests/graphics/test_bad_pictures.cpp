@@ -116,23 +116,4 @@ TEST_F(BadPictures, TheHeadlessDeviceRefusesThemFromTheirHeadersAlone) {
     EXPECT_TRUE(decoding.TrustedPicturesDecode());
 }
 
-unsigned char* DecodeBytesFrom(std::vector<uint8_t> bytes, long offset, int* w, int* h, int* depth) {
-    FILE* file = fmemopen(bytes.data(), bytes.size(), "rb");
-    fseek(file, offset, SEEK_SET);
-    unsigned char* pixels = DecodeImageFile(file, w, h, depth);
-    fclose(file);
-    return pixels;
-}
-
-TEST_F(BadPictures, DecodingStartsWhereTheFileStands) {
-    int w = 0, h = 0, depth = 0;
-    unsigned char* pixels = DecodeBytesFrom(Concat({{'x', 'y', 'z'}, g.pictures.ReadBytes("good.png")}), 3, &w, &h, &depth);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 16);
-    EXPECT_EQ(h, 16);
-    EXPECT_EQ(depth, 4);
-    free(pixels);
-    EXPECT_EQ(DecodeBytesFrom(Concat({{'x', 'y', 'z'}, PngWithHugeDataChunk()}), 3, &w, &h, &depth), nullptr);
-}
-
 }  // namespace

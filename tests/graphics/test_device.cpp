@@ -263,7 +263,7 @@ TEST_F(DeviceTest, BlendModesFlushAndPickTheFactors) {
     }
 }
 
-// The replay sets the blend before every command: the mode already in force
+// The game's display list sets the blend before every command: the mode already in force
 // must not split the batch.
 TEST_F(DeviceTest, TheBlendModeAlreadyInForceNeitherFlushesNorReachesOpenGL) {
     for (int blend : {0, 3, 1, 1}) {

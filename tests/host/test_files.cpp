@@ -37,6 +37,18 @@ TEST(FixDataPath, PrefixesBareNamesOnly) {
     for (const FixCase& c : cases) EXPECT_EQ(data::FixDataPath(c.in), String(c.out)) << ToUtf8(c.in);
 }
 
+// Every data path FixDataPath makes leads back to the name it was made from;
+// nothing else is taken for a data path, the other framework folders included.
+TEST(PathInData, UndoesFixDataPathAndRefusesOtherPaths) {
+    for (const char16_t* name : {u"gfx.png", u"sfx/001.wav", u"dir/a:/b", u""}) {
+        EXPECT_EQ(data::PathInData(data::FixDataPath(name)), std::optional<String>(name)) << ToUtf8(name);
+    }
+    for (const char16_t* other : {u"gfx.png", u"./save.txt", u"tarvik://internal/x", u"tarvik://data", u"TARVIK://data/x",
+                                  u"/tarvik://data/x"}) {
+        EXPECT_EQ(data::PathInData(other), std::nullopt) << ToUtf8(other);
+    }
+}
+
 std::string ExeFolder() {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

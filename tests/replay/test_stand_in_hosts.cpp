@@ -56,7 +56,7 @@ const std::map<std::string, const char*> kLeftToQvGame = {
     {"KeyboardEnabled", kHostState}, {"SetUpdateRate", kHostState},   {"UpdateRate", kHostState},
     {"Started", kHostState},         {"Suspended", kHostState},       {"LoadString", kFromData},
     {"OpenFile", kFromData},         {"LoadData", kFromData},         {"LoadKeptData", kFromData},
-    {"LoadImageData", kFromData},    {"DecodeImageData", kFromData},  {"LoadAudioInto", kFromData},
+    {"DecodeImageData", kFromData},  {"LoadAudioInto", kFromData},
     {"SetMouseVisible", kNoWindow},  {"SetSwapInterval", kNoWindow},  {"GetDisplayModes", kModes},
     {"GetDesktopMode", kModes},
     {"Die", "ends in QuitProcess, which the player catches as the game's quit"},

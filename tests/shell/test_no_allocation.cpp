@@ -26,7 +26,7 @@ TEST_F(ShellTest, ATickAllocatesNothing) {
     EXPECT_EQ(count.Made(), 0);
 }
 
-TEST_F(ShellTest, ReplayingAFullListAllocatesNothing) {
+TEST_F(ShellTest, RenderingAFullListAllocatesNothing) {
     FinishLoading();
     game->mode = 0;
     game->images[1] = graphics::CreateImage(36, 36, 4, Image::CentreHandle);

@@ -1,5 +1,5 @@
 // OnRender: the background, the reload on a size change, the fit and the
-// replay of each kind of command through the graphics module, scaled to the
+// rendering of each kind of command through the graphics module, scaled to the
 // window. A device that records its calls stands in for OpenGL.
 #include <gtest/gtest.h>
 
@@ -149,7 +149,7 @@ TEST_F(RenderTest, EmptyAndUnknownBanksDrawNothing) {
     EXPECT_TRUE(log.Of("surface").empty());
 }
 
-TEST_F(RenderTest, AFullListReplays2499Commands) {
+TEST_F(RenderTest, AFullListRenders2499Commands) {
     for (int i = 0; i < 2600; ++i) game->Line(0, 0, 1, 1);
     Render();
     EXPECT_EQ(log.Of("line").size(), 2499u);

@@ -9,7 +9,9 @@
 
 #include "application/application.h"
 #include "platforms/glfw/qvglfwgame.h"
+#include "host/data.h"
 #include "host/key_space.h"
+#include "platforms/glfw/watched_player.h"
 #include "host/qv.h"
 #include "replay/replay_headless.h"
 #include "replay/replay_record.h"
@@ -37,36 +39,10 @@ void CreateAppWhileRecording() {
     recording.createApp();
 }
 
-// A playback in a window takes no input of its own: what the window system
-// sends outside the recorded deliveries is the watcher's, and only F4 and
-// closing the window mean something (the end).
-class WindowedPlayer : public ReplayPlayer {
-public:
-    using ReplayPlayer::ReplayPlayer;
-
-    void KeyEvent(int kind, int data) override {
-        if (Delivering()) {
-            ReplayPlayer::KeyEvent(kind, data);
-        } else if (kind == kKeyDownEvent && (data == VirtualKey::f4 || data == kCloseKey)) {
-            SetQuitObserver(nullptr);
-            QuitProcess(0);
-        }
-    }
-    void MouseEvent(int kind, int button, float x, float y) override {
-        if (Delivering()) ReplayPlayer::MouseEvent(kind, button, x, y);
-    }
-    void TouchEvent(int kind, int finger, float x, float y) override {
-        if (Delivering()) ReplayPlayer::TouchEvent(kind, finger, x, y);
-    }
-    void MotionEvent(int kind, int data, float x, float y, float z) override {
-        if (Delivering()) ReplayPlayer::MotionEvent(kind, data, x, y, z);
-    }
-};
-
 struct WindowedPlayback {
     std::string path;
     std::vector<uint8_t> bytes;
-    WindowedPlayer* player = nullptr;
+    WatchedPlayer* player = nullptr;
     void (*createApp)() = nullptr;
     ReplayProbe probe;
     WindowedReplayOptions options;
@@ -77,11 +53,11 @@ WindowedPlayback windowed;
 // playback makes the App on its own host and never returns to the loop.
 void PlayInWindow() {
     QvGlfwGame* window = QvGlfwGame::_glfwGame;
-    WindowedPlayer& player = *windowed.player;
+    WatchedPlayer& player = *windowed.player;
     QvGame::_game = &player;
     app::_game = &player;
     windowed.createApp();
-    window->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    window->SetGlfwWindow(kUsualWindowWidth, kUsualWindowHeight, 8, 8, 8, 0, 0, 0, false);
     LoopPlatform glfw;
     const double start = glfw.Time();
     // The window follows the recorded size, so the picture is drawn as it was.
@@ -115,7 +91,7 @@ void FinishRecordingAtExit() {
 
 std::string ExecutableDataFolder() {
     QvGlfwGame host;  // maps framework paths; opens nothing
-    std::string folder = ToUtf8(host.PathToFilePath(u"tarvik://data/"));
+    std::string folder = ToUtf8(host.PathToFilePath(String(data::kDataPathPrefix)));
     if (!folder.empty() && folder.back() == '/') folder.pop_back();
     return folder;
 }
@@ -128,7 +104,7 @@ AppFactory WindowedReplayApp(const std::string& path, AppFactory createApp, cons
         fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), problem.c_str());
         return nullptr;
     }
-    windowed.player = new WindowedPlayer(windowed.bytes.data(), windowed.bytes.size(), folder);
+    windowed.player = new WatchedPlayer(windowed.bytes.data(), windowed.bytes.size(), folder);
     if (!windowed.player->Open(DataFingerprint(folder))) {
         fprintf(stderr, "zentrove: %s: %s\n", path.c_str(), windowed.player->Verdict().problem.c_str());
         return nullptr;

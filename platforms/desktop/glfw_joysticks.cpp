@@ -1,12 +1,11 @@
-// The desktop's joysticks: GLFW 3's devices, hats and controller mappings as
-// the JoystickSource that PollJoystick reads by default.
+// The desktops' joysticks (Linux and Windows): GLFW 3's devices, hats and
+// controller mappings as the JoystickSource that PollJoystick reads by default.
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <iterator>
 
 #include "platforms/glfw/joystick.h"
-#include "platforms/linux/linux_host.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ int CopyOut(const T* from, int count, T* to, int max) {
     return n;
 }
 
-class GlfwJoysticks : public JoystickSource {
+class Glfw3Joysticks : public JoystickSource {
 public:
     bool Present(int id) override { return glfwJoystickPresent(id) == GLFW_TRUE; }
 
@@ -63,7 +62,7 @@ public:
 
 }  // namespace
 
-JoystickSource& LinuxJoysticks() {
-    static GlfwJoysticks joysticks;
+JoystickSource& DesktopJoysticks() {
+    static Glfw3Joysticks joysticks;
     return joysticks;
 }

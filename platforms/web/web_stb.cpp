@@ -1,5 +1,0 @@
-// The browser build has no libstb to link, so stb_image and stb_vorbis are
-// compiled here from Debian's headers (the same code the desktop links).
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#include <stb/stb_vorbis.h>
