@@ -76,10 +76,9 @@ function(zt_web_site)
 
   # zentrove-verify.js: the verifier of recorded runs (CMakeLists.txt) as a
   # Node program on the real file system, passing its exit status on; stb
-  # compiled in as the page has it; data/ beside it (platforms/web/verify_node.js).
+  # comes with zentrove_formats as on the page; data/ beside it
+  # (platforms/web/verify_node.js).
   set_target_properties(zentrove-verify PROPERTIES SUFFIX .js)
-  target_sources(zentrove-verify PRIVATE ${PROJECT_SOURCE_DIR}/platforms/web/web_stb.cpp)
-  target_link_libraries(zentrove-verify PRIVATE zt_web_stb)
   target_link_options(zentrove-verify PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sALLOW_MEMORY_GROWTH=1 --pre-js ${PROJECT_SOURCE_DIR}/platforms/web/verify_node.js)
   set_property(TARGET zentrove-verify APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platforms/web/verify_node.js)
